@@ -1,0 +1,27 @@
+// World state messages: the server's updates of players, NPCs, items, vitals and inventory.
+#include "net/handlers.h"
+
+namespace orv {
+
+void HandlePlayerInv(const Fields&) {}
+void HandlePlayerInvUpdate(const Fields&) {}
+void HandlePlayerWornEq(const Fields&) {}
+void HandlePlayerHp(const Fields&) {}
+void HandlePlayerMp(const Fields&) {}
+void HandlePlayerSp(const Fields&) {}
+void HandlePlayerStats(const Fields&) {}
+void HandlePlayerData(const Fields&) {}
+void HandlePlayerMove(const Fields&) {}
+void HandleNpcMove(const Fields&) {}
+void HandlePlayerDir(const Fields&) {}
+void HandleNpcDir(const Fields&) {}
+void HandlePlayerXY(const Fields&) {}
+void HandleAttack(const Fields&) {}
+void HandleNpcAttack(const Fields&) {}
+void HandleSpawnItem(const Fields&) {}
+void HandleSpawnNpc(const Fields&) {}
+void HandleNpcDead(const Fields&) {}
+void HandleWeather(const Fields&) {}
+void HandleTime(const Fields&) {}
+
+}  // namespace orv

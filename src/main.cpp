@@ -1,0 +1,31 @@
+// The client's entry point.
+#include <QApplication>
+
+#include <cstdio>
+
+#include "menus/startup.h"
+#include "ui/windows_view.h"
+
+int main(int argc, char** argv)
+{
+    const orv::CommandLine commandLine = orv::ParseCommandLine(argc, argv);
+    if (commandLine.help) {
+        std::fputs(orv::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("orvane %s\n", ORVANE_VERSION);
+        return 0;
+    }
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "orvane: %s\n%s", commandLine.error.c_str(), orv::UsageText().c_str());
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    // The program ends only through GameDestroy, never because a dialog closed last.
+    QApplication::setQuitOnLastWindowClosed(false);
+    orv::InstallWindowsView();
+    orv::Main(commandLine);
+    return app.exec();
+}

@@ -1,0 +1,12 @@
+// The map transfer: announcement, staging, cache and switch to the new map.
+#include "net/handlers.h"
+
+namespace orv {
+
+void HandleCheckForMap(const Fields&) {}
+void HandleMapData(const Fields&) {}
+void HandleMapItemData(const Fields&) {}
+void HandleMapNpcData(const Fields&) {}
+void HandleMapDone(const Fields&) {}
+
+}  // namespace orv

@@ -1,0 +1,329 @@
+// The menu windows: layout, input checks and button actions.
+#include "menus/menu_windows.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "core/state.h"
+#include "menus/menu_art.h"
+#include "menus/startup.h"
+#include "net/socket.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
+
+namespace orv {
+namespace {
+
+const QString kLabelStyle = "QLabel { font: bold 12pt 'Arial'; background: transparent; color: rgb(0, 0, 255); }";
+const QString kValueStyle = "QLabel { font: bold 12pt 'Arial'; background: transparent; color: rgb(192, 192, 255); }";
+const QString kBoxStyle =
+    "QLineEdit, QListWidget, QComboBox { font: bold 12pt 'Arial'; background: rgb(192, 192, 255); color: black;"
+    " lineedit-password-character: 42; }";
+
+const QSize kMenuSize(546, 304);
+const QSize kMenuButton(320, 55);
+const QSize kSmallButton(200, 34);
+
+void Centre(QWidget* w)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+
+void Switch(QWidget* from, MenuWindow* to)
+{
+    to->ShowCentred();
+    from->hide();
+}
+
+// The account and character names admit only the codes 32 to 126.
+bool HasHighAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.unicode() > 126) return true;
+    return false;
+}
+
+}  // namespace
+
+MenuWindow::MenuWindow(const QString& caption, const QString& header)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(kMenuSize);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setStyleSheet(kBoxStyle);
+    auto* logo = new QLabel(this);
+    logo->setGeometry(0, 0, 201, 309);
+    logo->setPixmap(QPixmap::fromImage(LogoPicture()));
+    if (!header.isEmpty()) {
+        auto* picture = new QLabel(this);
+        picture->setGeometry(216, 8, 320, 55);
+        picture->setPixmap(QPixmap::fromImage(HeaderPicture(header)));
+    }
+}
+
+void MenuWindow::ShowCentred()
+{
+    Centre(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+QLabel* MenuWindow::AddLabel(const QString& text, const QRect& where, bool value)
+{
+    auto* label = new QLabel(text, this);
+    label->setGeometry(where);
+    label->setStyleSheet(value ? kValueStyle : kLabelStyle);
+    return label;
+}
+
+QLineEdit* MenuWindow::AddTextBox(const QRect& where, bool password)
+{
+    auto* box = new QLineEdit(this);
+    box->setGeometry(where);
+    box->setMaxLength(20);
+    if (password) box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+PictureButton* MenuWindow::AddButton(const QString& words, const QRect& where)
+{
+    auto* button = new PictureButton(ButtonPicture(words, where.size()), this);
+    button->setGeometry(where);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+frmMainMenu::frmMainMenu() : MenuWindow("Orvane Online", QString())
+{
+    picNewAccount = AddButton("New Account", {216, 8, 320, 55});
+    picDeleteAccount = AddButton("Delete Account", {216, 64, 320, 55});
+    picLogin = AddButton("Login", {216, 120, 320, 55});
+    picCredits = AddButton("Credits", {216, 176, 320, 55});
+    picQuit = AddButton("Quit", {216, 232, 320, 55});
+}
+
+AccountWindow::AccountWindow(const QString& caption, const QString& header, const QString& prompt)
+    : MenuWindow(caption, header)
+{
+    Label2 = AddLabel(prompt, {224, 72, 305, 81});
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1 = AddLabel("Name", {224, 160, 57, 25});
+    txtName = AddTextBox({312, 160, 225, 26});
+    Label3 = AddLabel("Password", {224, 200, 81, 25});
+    txtPassword = AddTextBox({312, 200, 225, 26}, true);
+    picConnect = AddButton("Connect", {272, 232, 200, 34});
+    picCancel = AddButton("Cancel", {272, 264, 200, 34});
+}
+
+bool AccountWindow::HasNameAndPassword() const
+{
+    return !txtName->text().trimmed().isEmpty() && !txtPassword->text().trimmed().isEmpty();
+}
+
+frmNewAccount::frmNewAccount()
+    : AccountWindow("Orvane Online (New Account)", "New Account",
+          "Enter a account name and password.  You can name yourself whatever you want, we have no "
+          "restrictions on names.")
+{
+}
+
+frmDeleteAccount::frmDeleteAccount()
+    : AccountWindow("Orvane Online (Delete Account)", "Delete Account",
+          "Enter a account name and password of the account you wish to delete.")
+{
+}
+
+frmLogin::frmLogin() : AccountWindow("Orvane Online (Login)", "Login", "Enter a account name and password.  ") {}
+
+frmCredits::frmCredits() : MenuWindow("Orvane Online (Credits)", "Credits")
+{
+    const QString lines[] = {"Programming", "The Orvane Team", "Tile/Sprite Art", "Drawn in code by the Orvane Team",
+        "GUI Art", "The Orvane Team"};
+    const int ys[] = {72, 96, 128, 152, 184, 208};
+    for (int i = 0; i < 6; ++i) {
+        QLabel* label = AddLabel(lines[i], {224, ys[i], 297, 25}, i % 2 == 1);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    picCancel = AddButton("Cancel", {272, 264, 200, 34});
+}
+
+frmChars::frmChars() : MenuWindow("Orvane Online (Characters)", "Characters")
+{
+    lstChars = new QListWidget(this);
+    lstChars->setGeometry(208, 72, 305, 78);
+    picUseChar = AddButton("Use Char", {272, 168, 200, 34});
+    picNewChar = AddButton("New Char", {272, 200, 200, 34});
+    picDelChar = AddButton("Delete Char", {272, 232, 200, 34});
+    picCancel = AddButton("Cancel", {272, 264, 200, 34});
+}
+
+int frmChars::SelectedSlot() const { return lstChars->currentRow() + 1; }
+
+frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
+{
+    AddLabel("Name", {224, 80, 73, 25});
+    txtName = AddTextBox({304, 80, 225, 26});
+    AddLabel("Class", {224, 112, 73, 25});
+    cmbClass = new QComboBox(this);
+    cmbClass->setGeometry(304, 112, 225, 27);
+    AddLabel("Sex", {224, 144, 73, 25});
+    optMale = new QRadioButton("Male", this);
+    optMale->setGeometry(312, 144, 73, 25);
+    optFemale = new QRadioButton("Female", this);
+    optFemale->setGeometry(392, 144, 97, 25);
+    for (QRadioButton* option : {optMale, optFemale})
+        option->setStyleSheet("QRadioButton { font: bold 12pt 'Arial'; color: rgb(0, 0, 255); background: transparent; }");
+    optMale->setChecked(true);
+
+    AddLabel("HP", {224, 176, 32, 25});
+    lblHP = AddLabel("0", {256, 176, 40, 25}, true);
+    AddLabel("MP", {296, 176, 32, 25});
+    lblMP = AddLabel("0", {328, 176, 48, 25}, true);
+    AddLabel("SP", {376, 176, 56, 25});
+    lblSP = AddLabel("0", {432, 176, 48, 25}, true);
+    AddLabel("STR", {224, 200, 32, 25});
+    lblSTR = AddLabel("0", {256, 200, 40, 25}, true);
+    AddLabel("DEF", {296, 200, 32, 25});
+    lblDEF = AddLabel("0", {328, 200, 48, 25}, true);
+    AddLabel("SPEED", {376, 200, 56, 25});
+    lblSPEED = AddLabel("0", {432, 200, 48, 25}, true);
+    AddLabel("MAGI", {480, 200, 40, 25});
+    lblMAGI = AddLabel("0", {520, 200, 26, 25}, true);
+    picAddChar = AddButton("Add Char", {272, 232, 200, 34});
+    picCancel = AddButton("Cancel", {272, 264, 200, 34});
+
+    connect(cmbClass, &QComboBox::currentIndexChanged, this, [this](int k) { ShowClass(k); });
+}
+
+void frmNewChar::ShowClass(int k)
+{
+    const ClassRec* c = world.Classes.At(k);
+    if (!c) return;
+    lblHP->setText(QString::number(c->HP));
+    lblMP->setText(QString::number(c->MP));
+    lblSP->setText(QString::number(c->SP));
+    lblSTR->setText(QString::number(c->STR));
+    lblDEF->setText(QString::number(c->DEF));
+    lblSPEED->setText(QString::number(c->SPEED));
+    lblMAGI->setText(QString::number(c->MAGI));
+}
+
+void frmNewChar::FillClasses()
+{
+    const QSignalBlocker quiet(cmbClass);
+    cmbClass->clear();
+    for (int k = 0; k < world.Classes.Count(); ++k)
+        cmbClass->addItem(ToQString(world.Classes.At(k)->Name.Trimmed()));
+    cmbClass->setCurrentIndex(0);
+    ShowClass(0);
+}
+
+frmSendGetData::frmSendGetData()
+{
+    setWindowTitle("Orvane Online");
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(319, 55);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* background = new QLabel(this);
+    background->setGeometry(0, 0, 319, 55);
+    background->setPixmap(QPixmap::fromImage(StatusBackground()));
+    lblStatus = new QLabel(this);
+    lblStatus->setGeometry(0, 16, 321, 25);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setStyleSheet("QLabel { font: bold 10pt 'Arial'; color: rgb(230, 214, 170); background: transparent; }");
+}
+
+void frmSendGetData::ShowCentred()
+{
+    Centre(this);
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void frmSendGetData::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) GameDestroy();
+    QWidget::keyPressEvent(event);
+}
+
+MenuWindows& Menus()
+{
+    static MenuWindows* menus = [] {
+        auto* m = new MenuWindows{new frmMainMenu, new frmNewAccount, new frmDeleteAccount, new frmLogin,
+            new frmCredits, new frmChars, new frmNewChar, new frmSendGetData};
+
+        // Main menu.
+        QObject::connect(m->mainMenu->picNewAccount, &PictureButton::clicked, [m] { Switch(m->mainMenu, m->newAccount); });
+        QObject::connect(m->mainMenu->picDeleteAccount, &PictureButton::clicked, [m] {
+            if (AskYesNo("You are on the path for a character deletion, are you sure you want to go through with this?"))
+                Switch(m->mainMenu, m->deleteAccount);
+        });
+        QObject::connect(m->mainMenu->picLogin, &PictureButton::clicked, [m] { Switch(m->mainMenu, m->login); });
+        QObject::connect(m->mainMenu->picCredits, &PictureButton::clicked, [m] { Switch(m->mainMenu, m->credits); });
+        QObject::connect(m->mainMenu->picQuit, &PictureButton::clicked, [] { GameDestroy(); });
+
+        // Account windows.
+        QObject::connect(m->newAccount->picConnect, &PictureButton::clicked, [m] {
+            AccountWindow* w = m->newAccount;
+            if (!w->HasNameAndPassword()) return;
+            if (HasHighAscii(w->txtName->text().trimmed())) {
+                ShowMessage("You cannot use high ascii chars in your name, please reenter.");
+                w->txtName->clear();
+                return;
+            }
+            MenuState(MenuNewAccount);
+        });
+        QObject::connect(m->deleteAccount->picConnect, &PictureButton::clicked, [m] {
+            if (m->deleteAccount->HasNameAndPassword()) MenuState(MenuDelAccount);
+        });
+        QObject::connect(m->login->picConnect, &PictureButton::clicked, [m] {
+            if (m->login->HasNameAndPassword()) MenuState(MenuLogin);
+        });
+        for (MenuWindow* w : std::initializer_list<MenuWindow*>{m->newAccount, m->deleteAccount, m->login}) {
+            QObject::connect(static_cast<AccountWindow*>(w)->picCancel, &PictureButton::clicked,
+                [m, w] { Switch(w, m->mainMenu); });
+        }
+        QObject::connect(m->credits->picCancel, &PictureButton::clicked, [m] { Switch(m->credits, m->mainMenu); });
+
+        // Character list.
+        QObject::connect(m->chars->picNewChar, &PictureButton::clicked, [] { MenuState(MenuGetClasses); });
+        QObject::connect(m->chars->picUseChar, &PictureButton::clicked, [] { MenuState(MenuUseChar); });
+        QObject::connect(m->chars->picDelChar, &PictureButton::clicked, [] {
+            if (AskYesNo("Are you sure you wish to delete this character?")) MenuState(MenuDelChar);
+        });
+        QObject::connect(m->chars->picCancel, &PictureButton::clicked, [m] {
+            TcpDestroy();
+            m->login->ShowCentred();
+            m->chars->hide();
+        });
+
+        // New character.
+        QObject::connect(m->newChar->picAddChar, &PictureButton::clicked, [m] {
+            const QString name = m->newChar->txtName->text().trimmed();
+            if (name.isEmpty()) return;
+            if (HasHighAscii(name)) {
+                ShowMessage("You cannot use high ascii chars in your name, please reenter.");
+                m->newChar->txtName->clear();
+                return;
+            }
+            MenuState(MenuAddChar);
+        });
+        QObject::connect(m->newChar->picCancel, &PictureButton::clicked, [m] { Switch(m->newChar, m->chars); });
+        return m;
+    }();
+    return *menus;
+}
+
+}  // namespace orv

@@ -1,0 +1,22 @@
+// Splitting a received message into its pieces.
+#include "net/fields.h"
+
+#include "net/wire.h"
+
+namespace orv {
+
+Fields::Fields(std::string_view message)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const auto sep = message.find(FieldSeparator, start);
+        if (sep == std::string_view::npos) {
+            pieces_.push_back(message.substr(start));
+            break;
+        }
+        pieces_.push_back(message.substr(start, sep - start));
+        start = sep + 1;
+    }
+}
+
+}  // namespace orv

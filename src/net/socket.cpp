@@ -1,0 +1,99 @@
+// The socket layer over QTcpSocket.
+#include "net/socket.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
+#include "core/clock.h"
+#include "net/dispatch.h"
+#include "platform/events.h"
+
+namespace orv {
+
+GameSocket::GameSocket()
+{
+    SetLink(this);
+    connect(&socket_, &QTcpSocket::readyRead, this, &GameSocket::IncomingData);
+}
+
+GameSocket::~GameSocket()
+{
+    if (CurrentLink() == this) SetLink(nullptr);
+}
+
+bool GameSocket::IsConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+void GameSocket::Write(const std::string& bytes)
+{
+    if (!IsConnected()) return;
+    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket_.flush();
+    DoEvents();
+}
+
+void GameSocket::Init(const std::string& host, quint16 port)
+{
+    const std::string_view trimmed = TrimSpaces(host);
+    host_ = trimmed.empty() ? "127.0.0.1" : std::string(trimmed);
+    port_ = port;
+    framer_.Clear();
+}
+
+bool GameSocket::Connect()
+{
+    if (IsConnected()) return true;
+    const std::int32_t start = GetTickCount();
+    socket_.abort();
+    socket_.connectToHost(QString::fromStdString(host_), port_);
+    // Services events while waiting, sleeping between them rather than spinning. A refused
+    // attempt still waits the whole time, as one that is never answered does.
+    while (!IsConnected() && !TicksPassed(GetTickCount(), start, ConnectWaitMs))
+        WaitUntil(std::min<std::int64_t>(std::int64_t{start} + ConnectWaitMs + 1, std::int64_t{GetTickCount()} + 20));
+    return IsConnected();
+}
+
+void GameSocket::Close() { socket_.abort(); }
+
+void GameSocket::IncomingData()
+{
+    if (!IsConnected()) return;
+    const QByteArray bytes = socket_.readAll();
+    if (!framer_.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        // A message beyond any real size: the peer does not speak the protocol.
+        socket_.abort();
+        return;
+    }
+    if (!handlingQueued_ && framer_.HasComplete()) {
+        handlingQueued_ = true;
+        QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
+    }
+}
+
+void GameSocket::HandleNextMessage()
+{
+    handlingQueued_ = false;
+    std::optional<std::string> message;
+    // Empty messages (two terminators in a row) are skipped without the dispatcher.
+    while ((message = framer_.Next()) && message->empty()) {
+    }
+    if (!message) return;
+    if (framer_.HasComplete()) {
+        handlingQueued_ = true;
+        QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
+    }
+    HandleData(*message);
+}
+
+GameSocket& Socket()
+{
+    static GameSocket* socket = new GameSocket;  // lives until the process ends
+    return *socket;
+}
+
+void TcpInit(const std::string& host, quint16 port) { Socket().Init(host, port); }
+
+bool ConnectToServer() { return Socket().Connect(); }
+
+}  // namespace orv

@@ -1,0 +1,61 @@
+// The TCP connection to the game server and the receive path into HandleData.
+#pragma once
+
+#include <QObject>
+#include <QTcpSocket>
+
+#include <string>
+
+#include "net/link.h"
+#include "net/wire.h"
+
+namespace orv {
+
+inline constexpr quint16 DefaultPort = 4000;
+inline constexpr int ConnectWaitMs = 3000;
+
+// The client's one socket. Received bytes are appended to ReceiveBuffer in the socket's
+// notification, and the messages are cut and handled by queued calls, one message per
+// call: a handler that opens a modal dialog thus lets the following messages be handled
+// inside the dialog, in order, and no complete message waits for later data.
+class GameSocket : public QObject, public Link {
+    Q_OBJECT
+public:
+    GameSocket();
+    ~GameSocket() override;
+
+    bool IsConnected() const override;
+    void Write(const std::string& bytes) override;
+
+    // Sets the remote host (trimmed; "127.0.0.1" when empty) and port; empties ReceiveBuffer.
+    void Init(const std::string& host, quint16 port);
+    // True at once when connected; otherwise closes, connects, and services events for at
+    // most ConnectWaitMs while waiting.
+    bool Connect();
+    void Close();
+
+    const std::string& Host() const { return host_; }
+    quint16 Port() const { return port_; }
+    const MessageFramer& ReceiveBuffer() const { return framer_; }
+
+private:
+    void IncomingData();
+    void HandleNextMessage();
+
+    QTcpSocket socket_;
+    std::string host_ = "127.0.0.1";
+    quint16 port_ = DefaultPort;
+    MessageFramer framer_;
+    bool handlingQueued_ = false;  // a queued call to HandleNextMessage is pending
+};
+
+// The client's socket, created on first use.
+GameSocket& Socket();
+
+// Part of start-up: host and port from the command line; does not connect.
+void TcpInit(const std::string& host, quint16 port = DefaultPort);
+bool ConnectToServer();
+// Closes the socket and hides whichever menu window is visible.
+void TcpDestroy();
+
+}  // namespace orv
