@@ -35,6 +35,10 @@ public:
     virtual void VitalChanged(Vital /*which*/, const std::string& /*caption*/) {}
     virtual void AddText(std::string_view /*text*/, int /*colour*/) {}
     virtual void SpellsArrived() {}
+    // "/inv": refill the inventory list and show the inventory panel.
+    virtual void ShowInventory() {}
+    // "/train": the training dialog, modal; returns when it closes.
+    virtual void OpenTraining() {}
     // Opens the trade dialog modally; returns when it closes.
     virtual void OpenTrade(bool /*fixesItems*/, const std::vector<std::string>& /*lines*/) {}
 

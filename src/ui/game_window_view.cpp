@@ -8,6 +8,8 @@ void WindowsView::InventoryChanged() {}
 void WindowsView::VitalChanged(Vital, const std::string&) {}
 void WindowsView::AddText(std::string_view, int) {}
 void WindowsView::SpellsArrived() {}
+void WindowsView::ShowInventory() {}
+void WindowsView::OpenTraining() {}
 void WindowsView::OpenTrade(bool, const std::vector<std::string>&) {}
 
 }  // namespace orv

@@ -21,6 +21,8 @@ public:
     void VitalChanged(Vital which, const std::string& caption) override;
     void AddText(std::string_view text, int colour) override;
     void SpellsArrived() override;
+    void ShowInventory() override;
+    void OpenTraining() override;
     void OpenTrade(bool fixesItems, const std::vector<std::string>& lines) override;
 
     void MapArrivedWhileEditing() override;

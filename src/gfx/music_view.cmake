@@ -1,0 +1,1 @@
+target_sources(client_ui PRIVATE music_view.cpp)

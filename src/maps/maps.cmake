@@ -1,0 +1,1 @@
+target_sources(client_core PRIVATE transfer.cpp)

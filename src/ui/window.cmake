@@ -1,0 +1,1 @@
+target_sources(client_ui PRIVATE windows_view.cpp game_window_view.cpp picture_button.cpp)
