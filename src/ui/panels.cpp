@@ -8,6 +8,7 @@ void UseItem() {}
 void DropItem() {}
 void FillSpellsList() {}
 void CastSpell() {}
+void OpenTradeDialog(bool, const std::vector<std::string>&) {}
 void OpenTraining() {}
 
 }  // namespace orv
