@@ -9,9 +9,12 @@ namespace orv {
 
 void WindowsView::AlertMessage(const std::optional<std::string>& text)
 {
+    // Back to the main menu from whichever menu window is shown, so that one window stays.
     MenuWindows& m = Menus();
-    m.status->hide();
     m.mainMenu->ShowCentred();
+    for (QWidget* w : std::initializer_list<QWidget*>{m.status, m.newAccount, m.deleteAccount, m.login, m.credits,
+             m.chars, m.newChar})
+        w->hide();
     if (text) ShowMessage(*text);
 }
 

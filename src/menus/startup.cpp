@@ -207,7 +207,10 @@ void SetExitForTests(std::function<void()> exit) { ExitOverride() = std::move(ex
 void GameDestroy()
 {
     for (auto& release : ReleaseSteps()) release();
-    if (ExitOverride()) ExitOverride()();
+    if (ExitOverride()) {
+        ExitOverride()();
+        return;
+    }
     // Ends at once, from whatever nesting of event loops and dialogs we are in; the
     // operating system closes the windows and the connection.
     std::fflush(nullptr);

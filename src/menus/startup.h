@@ -40,12 +40,12 @@ void Main(const CommandLine& commandLine);
 void SetStatus(std::string_view text);
 void MenuState(int action);
 
-// Releases what must be released and ends the program at once.
-[[noreturn]] void GameDestroy();
+// Releases what must be released and ends the program at once (under a test's
+// replacement it returns, and callers simply go on).
+void GameDestroy();
 // Registers a release step run by GameDestroy (the drawing objects, music).
 void AtGameDestroy(std::function<void()> release);
-// Tests replace the end of the program; the replacement must not return normally
-// (it throws, or it ends the process).
+// Tests replace the end of the program with a recorder.
 void SetExitForTests(std::function<void()> exit);
 
 }  // namespace orv

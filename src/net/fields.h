@@ -16,8 +16,11 @@ namespace orv {
 // value is there.
 class Fields {
 public:
-    // Splits a message at every field separator (byte 0), without limit.
+    // Splits a message at every field separator (byte 0), without limit. The empty piece
+    // that the separator before the terminator leaves at the end is not counted as a field.
     explicit Fields(std::string_view message);
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
 
     std::size_t Count() const { return pieces_.size(); }
     std::string_view Name() const { return pieces_.empty() ? std::string_view() : pieces_[0]; }
@@ -46,6 +49,7 @@ public:
     }
 
 private:
+    std::string message_;  // owned, so the pieces never outlive their text
     std::vector<std::string_view> pieces_;
 };
 

@@ -1,0 +1,134 @@
+// The dispatch table and the menu replies.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/state.h"
+#include "net/dispatch.h"
+#include "net/wire.h"
+#include "support/recording.h"
+
+using namespace orv;
+using orv::test::RecordingView;
+
+namespace {
+std::string Msg(std::initializer_list<std::string> pieces)
+{
+    std::string out;
+    bool first = true;
+    for (const auto& p : pieces) {
+        if (!first) out += FieldSeparator;
+        out += p;
+        first = false;
+    }
+    return out + FieldSeparator;
+}
+}  // namespace
+
+TEST(Dispatch, TableListsEveryNameOnceInLowerCaseWithAHandler)
+{
+    std::set<std::string_view> names;
+    for (const MessageEntry& e : MessageTable()) {
+        EXPECT_TRUE(names.insert(e.name).second) << e.name;
+        EXPECT_NE(e.handler, nullptr) << e.name;
+        for (char c : e.name) EXPECT_FALSE(c >= 'A' && c <= 'Z') << e.name;
+    }
+    EXPECT_EQ(names.size(), 53u);
+    EXPECT_EQ(MessageTable().front().name, "alertmsg");
+    EXPECT_EQ(MessageTable().back().name, "time");
+}
+
+TEST(Dispatch, NamesMatchWithoutRegardToCaseAndOnlyWhole)
+{
+    ResetAllState();
+    RecordingView view;
+    HandleData(Msg({"LOGINOK", "7"}));
+    EXPECT_EQ(world.LocalIndex, 7);
+    HandleData(Msg({"loginokay", "9"}));
+    HandleData(Msg({"nosuchmessage", "1"}));
+    HandleData("");
+    EXPECT_EQ(world.LocalIndex, 7);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"loginok"});
+}
+
+TEST(MenuReplies, LoginOkWithoutAFieldStillSwitchesWindows)
+{
+    ResetAllState();
+    world.LocalIndex = 4;
+    RecordingView view;
+    HandleData(Msg({"loginok"}));
+    HandleData(Msg({"loginok", "99999999999"}));
+    EXPECT_EQ(world.LocalIndex, 4);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"loginok", "loginok"}));
+}
+
+TEST(MenuReplies, AllCharsMakesOneRowPerSlot)
+{
+    struct Case {
+        std::string message;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Msg({"allchars", "Ann", "Warrior", "5", "", "", "0", "Bob", "Mage", "12"}),
+            "chars|Ann a level 5 Warrior|Free Character Slot|Bob a level 12 Mage"},
+        {Msg({"allchars", "Ann", "Warrior", "high", "  ", "x", "y", "Cy", "Rogue", "2.5"}),
+            "chars|Ann a level 0 Warrior|Free Character Slot|Cy a level 2 Rogue"},
+        // Too few fields: the rows whose fields are missing are not made.
+        {Msg({"allchars", "Ann", "Warrior"}), "chars|Ann a level 0 Warrior"},
+        {std::string("allchars"), "chars"},
+    };
+    for (const Case& c : cases) {
+        RecordingView view;
+        HandleData(c.message);
+        ASSERT_EQ(view.calls.size(), 1u);
+        EXPECT_EQ(view.calls[0], c.expected);
+    }
+}
+
+TEST(MenuReplies, AlertShowsItsTextOrOnlySwitchesWithoutOne)
+{
+    RecordingView view;
+    HandleData(Msg({"alertmsg", "Your account was created."}));
+    HandleData("alertmsg");
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"alert:Your account was created.", "alert"}));
+}
+
+TEST(MenuReplies, ClassListsFillTheTableGroupByGroup)
+{
+    ResetAllState();
+    RecordingView view;
+    HandleData(Msg({"newcharclasses", "2", "Warrior", "20", "5", "10", "8", "6", "4", "1", "Mage", "10", "30", "5",
+        "2", "3", "5", "9", "Rogue", "15", "10", "20", "5", "4", "9", "3"}));
+    EXPECT_EQ(world.MaxClasses, 2);
+    ASSERT_EQ(world.Classes.Count(), 3);
+    EXPECT_EQ(world.Classes.At(0)->Name.Trimmed(), "Warrior");
+    EXPECT_EQ(world.Classes.At(0)->HP, 20);
+    EXPECT_EQ(world.Classes.At(0)->MAGI, 1);
+    const ClassRec& rogue = *world.Classes.At(2);
+    EXPECT_EQ(rogue.Name.Trimmed(), "Rogue");
+    EXPECT_EQ(rogue.HP, 15);
+    EXPECT_EQ(rogue.MP, 10);
+    EXPECT_EQ(rogue.SP, 20);
+    EXPECT_EQ(rogue.STR, 5);
+    EXPECT_EQ(rogue.DEF, 4);
+    EXPECT_EQ(rogue.SPEED, 9);
+    EXPECT_EQ(rogue.MAGI, 3);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"newchar"});
+
+    // More classes announced than sent: the missing ones stay empty; a bad value is skipped.
+    HandleData(Msg({"classesdata", "3", "Knight", "300", "1", "1", "1", "1", "1", "1"}));
+    ASSERT_EQ(world.Classes.Count(), 4);
+    EXPECT_EQ(world.Classes.At(0)->Name.Trimmed(), "Knight");
+    EXPECT_EQ(world.Classes.At(0)->HP, 300);
+    EXPECT_TRUE(*world.Classes.At(3) == ClassRec{});
+    EXPECT_EQ(view.calls.size(), 1u);  // the class data shows nothing
+}
+
+TEST(MenuReplies, InGameSetsTheFlagAndHandsOver)
+{
+    ResetAllState();
+    RecordingView view;
+    HandleData("InGame");
+    EXPECT_TRUE(flags.InGame);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"ingame"});
+}
