@@ -74,7 +74,7 @@ TEST(MenuReplies, AllCharsMakesOneRowPerSlot)
         {Msg({"allchars", "Ann", "Warrior", "high", "  ", "x", "y", "Cy", "Rogue", "2.5"}),
             "chars|Ann a level 0 Warrior|Free Character Slot|Cy a level 2 Rogue"},
         // Too few fields: the rows whose fields are missing are not made.
-        {Msg({"allchars", "Ann", "Warrior"}), "chars|Ann a level 0 Warrior"},
+        {Msg({"allchars", "Ann", "Warrior", "5", "Bob"}), "chars|Ann a level 5 Warrior"},
         {std::string("allchars"), "chars"},
     };
     for (const Case& c : cases) {
