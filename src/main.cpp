@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "gfx/music.h"
 #include "menus/startup.h"
 #include "ui/windows_view.h"
 
@@ -27,5 +28,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     orv::InstallWindowsView();
     orv::Main(commandLine);
+    // Loads the soundfont on the music thread while the player is still in the menus.
+    orv::InitMusic();
     return app.exec();
 }
