@@ -12,10 +12,18 @@ std::int32_t GetTickCount();
 // Tests replace the clock; an empty function restores the system clock.
 void SetTickSource(std::function<std::int32_t()> source);
 
-// True when now is more than delay milliseconds past since, compared without overflow.
+// Milliseconds from since to now. The difference is taken modulo 2^32, so it stays right
+// when the counter wraps or turns negative (after 24.8 days of uptime), where a plain
+// signed comparison would hold a timer for weeks.
+inline std::uint32_t TicksSince(std::int32_t now, std::int32_t since)
+{
+    return static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(since);
+}
+
+// True when more than delay milliseconds have passed since since.
 inline bool TicksPassed(std::int32_t now, std::int32_t since, std::int32_t delay)
 {
-    return static_cast<std::int64_t>(now) > static_cast<std::int64_t>(since) + delay;
+    return TicksSince(now, since) > static_cast<std::uint32_t>(delay);
 }
 
 }  // namespace orv

@@ -1,8 +1,48 @@
-// The chat line (stand-in).
+// The chat line: collecting typed characters and carrying out the line on Enter.
 #include "game/chat_input.h"
 
-namespace orv {
+#include "core/state.h"
+#include "core/view.h"
+#include "game/chat_commands.h"
 
-void HandleChatKey(int) {}
+namespace orv {
+namespace {
+
+constexpr int KeyEnter = 13;
+constexpr int KeyBackspace = 8;
+
+int LocalAccess()
+{
+    const PlayerRec* local = world.Local();
+    return local ? local->Access : 0;
+}
+
+void CarryOut(const ChatOutcome& outcome)
+{
+    SendChatRequest(outcome);
+    for (const ChatLine& line : outcome.lines) View().AddText(line.text, line.colour);
+    switch (outcome.panel) {
+    case ChatPanel::None: break;
+    case ChatPanel::Inventory: View().ShowInventory(); break;
+    case ChatPanel::Training: View().OpenTraining(); break;
+    }
+}
+
+}  // namespace
+
+void HandleChatKey(int code)
+{
+    if (code == KeyEnter) {
+        const ChatOutcome outcome = InterpretChatLine(input.ChatInput, LocalAccess(), loop.GameFps);
+        // Emptied before carrying out: "/train" waits in a modal dialog, and events handled
+        // meanwhile must not see the old line.
+        if (!outcome.keepLine) input.ChatInput.clear();
+        CarryOut(outcome);
+    } else if (code == KeyBackspace) {
+        if (!input.ChatInput.empty()) input.ChatInput.pop_back();
+    } else if (code >= 32 && code <= 126) {
+        input.ChatInput += static_cast<char>(code);
+    }
+}
 
 }  // namespace orv

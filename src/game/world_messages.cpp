@@ -1,27 +1,248 @@
 // World state messages: the server's updates of players, NPCs, items, vitals and inventory.
+#include <string>
+
+#include "core/clock.h"
+#include "core/players.h"
+#include "core/state.h"
+#include "core/value.h"
+#include "core/view.h"
+#include "game/movement.h"
 #include "net/handlers.h"
 
 namespace orv {
+namespace {
 
-void HandlePlayerInv(const Fields&) {}
-void HandlePlayerInvUpdate(const Fields&) {}
-void HandlePlayerWornEq(const Fields&) {}
-void HandlePlayerHp(const Fields&) {}
-void HandlePlayerMp(const Fields&) {}
-void HandlePlayerSp(const Fields&) {}
-void HandlePlayerStats(const Fields&) {}
-void HandlePlayerData(const Fields&) {}
-void HandlePlayerMove(const Fields&) {}
-void HandleNpcMove(const Fields&) {}
-void HandlePlayerDir(const Fields&) {}
-void HandleNpcDir(const Fields&) {}
-void HandlePlayerXY(const Fields&) {}
-void HandleAttack(const Fields&) {}
-void HandleNpcAttack(const Fields&) {}
-void HandleSpawnItem(const Fields&) {}
-void HandleSpawnNpc(const Fields&) {}
-void HandleNpcDead(const Fields&) {}
-void HandleWeather(const Fields&) {}
-void HandleTime(const Fields&) {}
+// Sets the offsets that keep a character drawn on the tile it came from.
+template <class Rec>
+void StartStep(Rec& r)
+{
+    if (const auto offset = StartingOffset(r.Dir)) {
+        r.XOffset = static_cast<Integer>(offset->x);
+        r.YOffset = static_cast<Integer>(offset->y);
+    }
+}
+
+template <class Rec>
+void StandStill(Rec& r)
+{
+    r.Moving = MovingNone;
+    r.XOffset = 0;
+    r.YOffset = 0;
+}
+
+// The caption of a vital: the percentage rounded down (towards minus infinity), exact
+// in whole numbers so that 29 of 100 reads 29%. No caption for a maximum below 1.
+std::optional<std::string> VitalCaption(long long current, long long maximum)
+{
+    if (maximum < 1) return std::nullopt;
+    const long long scaled = current * 100;  // both are Long: no overflow in 64 bits
+    long long percent = scaled / maximum;
+    if (scaled % maximum != 0 && scaled < 0) --percent;
+    return std::to_string(percent) + "%";
+}
+
+// "playerhp", "playermp", "playersp": the maximum, then the clamped current value, then the caption.
+void ApplyVital(const Fields& f, Long PlayerRec::*maximum, Long PlayerRec::*current,
+                void (*setCurrent)(long long, long long), Vital which)
+{
+    PlayerRec* me = world.Local();
+    if (!me) return;
+    Store(me->*maximum, f.Num<Long>(1));
+    if (const auto value = f.Num<Long>(2)) setCurrent(world.LocalIndex, *value);
+    if (const auto caption = VitalCaption(me->*current, me->*maximum)) View().VitalChanged(which, *caption);
+}
+
+}  // namespace
+
+void HandlePlayerInv(const Fields& f)
+{
+    if (PlayerRec* me = world.Local()) {
+        for (int slot = 1; slot <= MaxInv; ++slot) {
+            InvSlotRec& inv = me->Inv[slot];
+            const std::size_t k = 1 + 3 * static_cast<std::size_t>(slot - 1);
+            Store(inv.Num, f.Num<Byte>(k));
+            Store(inv.Value, f.Num<Long>(k + 1));
+            Store(inv.Dur, f.Num<Integer>(k + 2));
+        }
+    }
+    View().InventoryChanged();
+}
+
+void HandlePlayerInvUpdate(const Fields& f)
+{
+    PlayerRec* me = world.Local();
+    const auto slot = f.Num<Long>(1);
+    if (InvSlotRec* inv = me && slot ? me->Inv.At(*slot) : nullptr) {
+        Store(inv->Num, f.Num<Byte>(2));
+        Store(inv->Value, f.Num<Long>(3));
+        Store(inv->Dur, f.Num<Integer>(4));
+    }
+    View().InventoryChanged();
+}
+
+void HandlePlayerWornEq(const Fields& f)
+{
+    if (PlayerRec* me = world.Local()) {
+        Store(me->ArmorSlot, f.Num<Byte>(1));
+        Store(me->WeaponSlot, f.Num<Byte>(2));
+        Store(me->HelmetSlot, f.Num<Byte>(3));
+        Store(me->ShieldSlot, f.Num<Byte>(4));
+    }
+    View().InventoryChanged();
+}
+
+void HandlePlayerHp(const Fields& f) { ApplyVital(f, &PlayerRec::MaxHP, &PlayerRec::HP, SetPlayerHP, Vital::HP); }
+void HandlePlayerMp(const Fields& f) { ApplyVital(f, &PlayerRec::MaxMP, &PlayerRec::MP, SetPlayerMP, Vital::MP); }
+void HandlePlayerSp(const Fields& f) { ApplyVital(f, &PlayerRec::MaxSP, &PlayerRec::SP, SetPlayerSP, Vital::SP); }
+
+void HandlePlayerStats(const Fields& f)
+{
+    PlayerRec* me = world.Local();
+    if (!me) return;
+    Store(me->STR, f.Num<Byte>(1));
+    Store(me->DEF, f.Num<Byte>(2));
+    Store(me->SPEED, f.Num<Byte>(3));
+    Store(me->MAGI, f.Num<Byte>(4));
+}
+
+void HandlePlayerData(const Fields& f)
+{
+    const auto index = f.Num<Long>(1);
+    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
+    if (!p) return;
+    if (const auto name = f.Text(2)) p->Name = *name;
+    Store(p->Sprite, f.Num<Integer>(3));
+    Store(p->Map, f.Num<Integer>(4));
+    Store(p->X, f.Num<Byte>(5));
+    Store(p->Y, f.Num<Byte>(6));
+    Store(p->Dir, f.Num<Byte>(7));
+    Store(p->Access, f.Num<Byte>(8));
+    Store(p->PK, f.Num<Byte>(9));
+    StandStill(*p);
+    // A held arrow must not carry the player on from the position the server just gave.
+    if (*index == world.LocalIndex)
+        input.UpPressed = input.DownPressed = input.LeftPressed = input.RightPressed = false;
+}
+
+// The step messages read every field first; a missing one counts as 0.
+void HandlePlayerMove(const Fields& f)
+{
+    const auto index = f.NumOrZero<Long>(1);
+    const auto x = f.NumOrZero<Byte>(2), y = f.NumOrZero<Byte>(3), dir = f.NumOrZero<Byte>(4);
+    const auto moving = f.NumOrZero<Byte>(5);
+    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
+    if (!p) return;
+    Store(p->X, x);
+    Store(p->Y, y);
+    Store(p->Dir, dir);
+    p->XOffset = 0;
+    p->YOffset = 0;
+    Store(p->Moving, moving);
+    StartStep(*p);
+}
+
+void HandleNpcMove(const Fields& f)
+{
+    const auto slot = f.NumOrZero<Long>(1);
+    const auto x = f.NumOrZero<Byte>(2), y = f.NumOrZero<Byte>(3), dir = f.NumOrZero<Byte>(4);
+    const auto moving = f.NumOrZero<Byte>(5);
+    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    if (!n) return;
+    Store(n->X, x);
+    Store(n->Y, y);
+    Store(n->Dir, dir);
+    n->XOffset = 0;
+    n->YOffset = 0;
+    Store(n->Moving, moving);
+    StartStep(*n);
+}
+
+void HandlePlayerDir(const Fields& f)
+{
+    const auto index = f.NumOrZero<Long>(1);
+    const auto dir = f.NumOrZero<Byte>(2);
+    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
+    if (!p) return;
+    Store(p->Dir, dir);
+    StandStill(*p);
+}
+
+void HandleNpcDir(const Fields& f)
+{
+    const auto slot = f.NumOrZero<Long>(1);
+    const auto dir = f.NumOrZero<Byte>(2);
+    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    if (!n) return;
+    Store(n->Dir, dir);
+    StandStill(*n);
+}
+
+void HandlePlayerXY(const Fields& f)
+{
+    const auto x = f.NumOrZero<Byte>(1), y = f.NumOrZero<Byte>(2);
+    PlayerRec* me = world.Local();
+    if (!me) return;
+    Store(me->X, x);
+    Store(me->Y, y);
+    StandStill(*me);
+}
+
+void HandleAttack(const Fields& f)
+{
+    const auto index = f.Num<Long>(1);
+    if (PlayerRec* p = index ? world.Players.At(*index) : nullptr) {
+        p->Attacking = 1;
+        p->AttackTimer = GetTickCount();
+    }
+}
+
+void HandleNpcAttack(const Fields& f)
+{
+    const auto slot = f.Num<Long>(1);
+    if (MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr) {
+        n->Attacking = 1;
+        n->AttackTimer = GetTickCount();
+    }
+}
+
+void HandleSpawnItem(const Fields& f)
+{
+    const auto slot = f.Num<Long>(1);
+    MapItemRec* item = slot ? world.MapItems.At(*slot) : nullptr;
+    if (!item) return;
+    Store(item->Num, f.Num<Byte>(2));
+    Store(item->Value, f.Num<Long>(3));
+    Store(item->Dur, f.Num<Integer>(4));
+    Store(item->X, f.Num<Byte>(5));
+    Store(item->Y, f.Num<Byte>(6));
+}
+
+void HandleSpawnNpc(const Fields& f)
+{
+    const auto slot = f.Num<Long>(1);
+    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    if (!n) return;
+    Store(n->Num, f.Num<Byte>(2));
+    Store(n->X, f.Num<Byte>(3));
+    Store(n->Y, f.Num<Byte>(4));
+    Store(n->Dir, f.Num<Byte>(5));
+    // The attack frame carries on: Attacking and AttackTimer are left alone.
+    StandStill(*n);
+}
+
+void HandleNpcDead(const Fields& f)
+{
+    const auto slot = f.Num<Long>(1);
+    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    if (!n) return;
+    n->Num = 0;
+    n->X = 0;
+    n->Y = 0;
+    n->Dir = 0;
+    StandStill(*n);
+}
+
+void HandleWeather(const Fields& f) { Store(world.GameWeather, f.Num<Long>(1)); }
+void HandleTime(const Fields& f) { Store(world.GameTime, f.Num<Long>(1)); }
 
 }  // namespace orv

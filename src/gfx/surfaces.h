@@ -3,19 +3,33 @@
 
 #include <QImage>
 
+#include "gfx/surface_set.h"
+
 namespace orv {
 
-// Sets up drawing when the game starts: shows the main window, then InitSurfaces.
+// Sets up drawing when the game starts: shows the main window, starts watching the screens
+// (a change marks the surfaces lost), then InitSurfaces.
 void InitDirectX();
 // Checks that tiles.bmp, sprites.bmp and items.bmp are all there (else the message box and
-// GameDestroy), then creates the back buffer and loads the sheets.
+// GameDestroy, before anything is created), then creates the back buffer and loads the sheets,
+// replacing earlier ones.
 void InitSurfaces();
-// True when the surfaces must be restored (then the loop restores and calls InitSurfaces).
+// True when the surfaces must be restored (then the loop calls RestoreSurfaces and InitSurfaces).
 bool NeedToRestoreSurfaces();
+// Clears the loss; InitSurfaces then reloads the sheets (checking once more that they exist).
 void RestoreSurfaces();
-// Composes the frame into the back buffer and hands it to the game view.
+// Composes the frame into the back buffer and hands it to the game view; nothing before
+// InitSurfaces has created the surfaces.
 void DrawFrame();
-// Releases the drawing objects (GameDestroy).
+// Releases the drawing objects and stops watching the screens (GameDestroy).
 void DestroyDirectX();
+
+// A screen was added, removed or changed its mode: the next pass restores the surfaces.
+void MarkSurfacesLost();
+// Connects the screens' changes to MarkSurfacesLost (once; DestroyDirectX disconnects).
+void WatchScreenChanges();
+
+// The drawing objects in use.
+SurfaceSet& Surfaces();
 
 }  // namespace orv

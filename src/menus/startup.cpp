@@ -32,13 +32,19 @@ std::function<void()>& ExitOverride()
     return exit;
 }
 
-// Creates "maps" beside the executable unless a folder of that name, in any letter case, is there.
+// Creates "maps" beside the executable unless a folder of that name, in any letter case, is
+// there; the cache then uses the folder found, whatever its case.
 void EnsureMapsFolder()
 {
     QDir dir(QString::fromStdString(AppDir()));
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare("maps", Qt::CaseInsensitive) == 0) return;
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.compare("maps", Qt::CaseInsensitive) == 0) {
+            SetMapsFolderName(entry.toStdString());
+            return;
+        }
+    }
     dir.mkdir("maps");
+    SetMapsFolderName("maps");
 }
 
 }  // namespace

@@ -10,7 +10,17 @@ std::string& Override()
     static std::string dir;
     return dir;
 }
+
+std::string& MapsFolder()
+{
+    static std::string name = "maps";
+    return name;
+}
+
 }  // namespace
+
+std::string MapsFolderName() { return MapsFolder(); }
+void SetMapsFolderName(std::string name) { MapsFolder() = std::move(name); }
 
 std::string AppDir()
 {

@@ -10,6 +10,11 @@ namespace orv {
 std::string AppDir();
 // The executable's folder joined with a relative name ("maps/map12.dat").
 std::string AppPath(std::string_view relative);
+// The map cache's folder name beside the executable: "maps", or the name in another letter
+// case of the folder that start-up found there.
+std::string MapsFolderName();
+void SetMapsFolderName(std::string name);
+
 // Tests point the executable's folder elsewhere; empty restores it.
 void SetAppDirForTests(std::string dir);
 

@@ -1,6 +1,7 @@
 // The main game window: game view, chat log, side column, panels and the map-editor panel.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextEdit>
@@ -10,15 +11,24 @@
 
 namespace orv {
 
-// The game view: the frame is painted here; keys typed anywhere in the window reach the
-// game through the window, mouse presses go to the editor and the search.
+// The game view: paints the last frame handed to it and nothing else. Keys typed anywhere in
+// the window reach the game through the window; mouse presses go to the map editor (through
+// the signals) and then to the search request.
 class GameScreen : public QWidget {
     Q_OBJECT
 public:
     explicit GameScreen(QWidget* parent);
-    // Hands a finished frame to the view (it is painted on the next repaint).
+    // Hands a finished frame to the view (copied; painted on the next repaint). Pixels outside
+    // the view are clipped, a smaller frame leaves the rest black.
     void ShowFrame(const QImage& frame);
     const QImage& Frame() const { return frame_; }
+
+signals:
+    // A press on the view, before the search request: button 1 left, 2 right, 4 middle;
+    // shift the modifier keys (1 Shift, 2 Control, 4 Alt); x, y in pixels of the view.
+    void mouseDown(int button, int shift, int x, int y);
+    // The pointer moved over the view with the buttons held (same codes, or-ed together).
+    void mouseMove(int buttons, int shift, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +44,10 @@ class frmOrvane : public QWidget {
 public:
     frmOrvane();
 
+    // Design size of the client area (the window opens maximized).
+    static constexpr int DesignWidth = 641;
+    static constexpr int DesignHeight = 505;
+
     GameScreen* picScreen;
     QTextEdit* txtChat;
     QWidget* picGUI;
@@ -48,32 +62,54 @@ public:
     PictureButton* picTrade;
     PictureButton* picQuit;
 
+    // The inventory panel; its label buttons are clickable labels (PictureButton with text).
     QWidget* picInv;
+    QLabel* Label1;
     QListWidget* lstInv;
-    QLabel* lblUseItem;
-    QLabel* lblDropItem;
-    QLabel* lblCancel;
+    PictureButton* lblUseItem;
+    PictureButton* lblDropItem;
+    PictureButton* lblCancel;
 
+    // The spells panel.
     QWidget* picPlayerSpells;
+    QLabel* Label5;
     QListWidget* lstSpells;
-    QLabel* lblCast;
-    QLabel* lblSpellsCancel;
+    PictureButton* lblCast;
+    PictureButton* lblSpellsCancel;
 
+    // The map-editor panel, hidden; the map editor fills it with its controls.
     QWidget* picMapEditor;
 
-    // The layout rule run on every resize and when the game starts.
+    // Shows the window maximized (restored, it stands centred on the screen) and gives it the keyboard.
+    void Open();
+
+    // The layout rule run on every resize and when the game starts: stretches the chat log
+    // to the window's outer size less the allowance for title bar and borders. Nothing when
+    // minimized; a window too small for a positive size gives the log no size at all.
     void ResizeChatLog();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void WatchNativeWindow();
+    void RouteKeyPress(const QKeyEvent& event);
+    void RouteKeyRelease(const QKeyEvent& event);
 };
 
-// The main window, created on first use.
+// The size of the chat log for a window of the given outer size; a size that would not be
+// positive is 0.
+QSize ChatLogSize(int outerWidth, int outerHeight);
+
+// The main window, created (hidden) on first use; it lives until the program ends.
 frmOrvane& GameWindow();
-// True once the main window exists (messages before the game must not create it).
+// True once the main window exists (for code that must not create it just to ask).
 bool GameWindowExists();
 
 }  // namespace orv

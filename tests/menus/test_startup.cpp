@@ -73,6 +73,8 @@ TEST(StartUp, CreatesTheMapsFolderOnceAndShowsTheMainMenu)
     Main(CommandLine{});
     EXPECT_FALSE(QDir(dir.path() + "/maps").exists());
     EXPECT_TRUE(QFile::exists(dir.path() + "/MAPS/map1.dat"));
+    EXPECT_EQ(MapsFolderName(), "MAPS");  // the cache goes where the folder is
+    SetMapsFolderName("maps");
     Menus().mainMenu->hide();
     SetAppDirForTests("");
 }

@@ -1,0 +1,1 @@
+target_sources(client_ui PRIVATE loop.cpp)

@@ -1,0 +1,54 @@
+// The world renderer: composes one frame of the current map and everything on it.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/records.h"
+#include "gfx/blit.h"
+#include "gfx/picture_sheets.h"
+
+namespace orv {
+
+// What one frame draws into and from, and the tick count it is drawn at.
+struct FrameContext {
+    PixelTarget target;
+    PixelSource tiles;
+    PixelSource sprites;
+    PixelSource items;
+    std::int32_t now = 0;
+};
+FrameContext MakeFrameContext(QImage& backBuffer, const Sheets& sheets, std::int32_t now);
+
+// Composes the whole view from the world tables into backBuffer, which is made 512 x 384
+// Format_RGB32 (and black) first if it is not. Retires the attack frames of the characters
+// it draws (Attacking and AttackTimer back to 0 once an attack is over 1000 ms old).
+void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now);
+
+// The steps of a frame. Numbers pointing outside a sheet leave that picture out.
+void BltTile(const FrameContext& frame, int x, int y);
+void BltFringeTile(const FrameContext& frame, int x, int y);
+void BltItem(const FrameContext& frame, int slot);
+void BltNpc(const FrameContext& frame, int slot);
+void BltPlayer(const FrameContext& frame, int index);
+void BltPlayerName(const FrameContext& frame, int index);
+
+// The rules behind them, as plain functions.
+enum SpriteFrame : int { FrameStand = 0, FrameWalk = 1, FrameAttack = 2 };
+int ChooseSpriteFrame(int dir, int xOffset, int yOffset, bool attacking, Long attackTimer, std::int32_t now);
+// The palette number of a player's name.
+int NameColour(long long pk, long long access);
+// The left edge of the map name, centred at 8 pixels per character.
+long long MapNameX(std::size_t length);
+
+struct AttributeMark {
+    char letter;
+    int colour;  // palette number
+};
+// The editor's mark of a tile attribute; no value for a type without one.
+std::optional<AttributeMark> AttributeMarkOf(int type);
+
+}  // namespace orv

@@ -1,0 +1,32 @@
+// The map cache: one file per map in the "maps" folder beside the executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/records.h"
+
+namespace orv {
+
+// True when name (relative to the executable's folder, "/" between folders) is an existing
+// file; a folder of that name does not count.
+bool FileExists(std::string_view name);
+
+// "maps/map12.dat": the number in decimal, a minus sign for a negative one.
+std::string MapFileName(long long map);
+
+// Writes world.StagingMap as the cache file of the map. The old file is replaced only by a
+// complete new one (written beside it, then renamed over it). False when the file could
+// not be written (no folder, no room, not allowed): the map then stays uncached.
+bool SaveMap(long long map);
+
+// Reads the cache file of the map into world.StagingMap. False, and StagingMap unchanged,
+// when the file is missing, unreadable or shorter than a map.
+bool LoadMap(long long map);
+
+// The revision held by the cache file of the map; no value when the file is missing,
+// unreadable or shorter than a map (which counts as not cached).
+std::optional<Long> GetMapRevision(long long map);
+
+}  // namespace orv

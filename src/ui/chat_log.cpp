@@ -1,0 +1,77 @@
+// The chat log: coloured lines appended at the end, the focus passed on to the game view.
+#include "ui/chat_log.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include <algorithm>
+
+#include "core/palette.h"
+#include "core/view.h"
+#include "platform/text.h"
+
+namespace orv {
+namespace {
+
+// A long session would otherwise make every layout of the log slower; the oldest lines go first.
+constexpr int MaxChatLines = 10000;
+
+// Hands the keyboard focus on whenever the log receives it, so typed keys reach the chat line.
+class FocusForwarder : public QObject {
+public:
+    FocusForwarder(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && target_) target_->setFocus(Qt::OtherFocusReason);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* target_;
+};
+
+}  // namespace
+
+bool AppendChatLine(QTextEdit& log, std::string_view text, int colour)
+{
+    // The colour is looked up before anything is inserted, so a bad one changes nothing.
+    const auto rgb = PaletteColour(colour);
+    if (!rgb) return false;
+
+    QTextDocument* document = log.document();
+    QTextCursor caret(document);
+    caret.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(QColor::fromRgb(*rgb));
+    // The break goes before the text; "\r\n" inside the text also becomes one break each.
+    caret.insertText(QStringLiteral("\r\n") + ToQString(text), format);
+
+    // Show the end first (the newest line may be empty), then rest the caret one character
+    // before the end; the view keeps the newest line in sight even if the user had scrolled up.
+    log.setTextCursor(caret);
+    log.ensureCursorVisible();
+    const int length = document->characterCount() - 1;  // without the document's own last separator
+    caret.setPosition(std::max(0, length - 1));
+    log.setTextCursor(caret);
+    log.ensureCursorVisible();
+    if (QScrollBar* bar = log.verticalScrollBar()) bar->setValue(bar->maximum());
+    return true;
+}
+
+void SetUpChatLog(QTextEdit& log, QWidget* focusTarget)
+{
+    log.setReadOnly(true);
+    log.setAcceptRichText(true);
+    log.setUndoRedoEnabled(false);
+    log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log.setLineWrapMode(QTextEdit::WidgetWidth);
+    log.document()->setMaximumBlockCount(MaxChatLines);
+    log.installEventFilter(new FocusForwarder(&log, focusTarget));
+}
+
+void AddText(std::string_view text, int colour) { View().AddText(text, colour); }
+
+}  // namespace orv

@@ -1,0 +1,191 @@
+// The game loop with real events: a modal dialog freezes the passes while messages are still
+// handled, the loop ends on a dropped connection, and "ingame" starts it after its handler.
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/state.h"
+#include "game/loop.h"
+#include "menus/menu_windows.h"
+#include "menus/startup.h"
+#include "net/dispatch.h"
+#include "net/link.h"
+#include "net/socket.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "support/modal.h"
+#include "support/script_server.h"
+#include "ui/frm_orvane.h"
+#include "ui/windows_view.h"
+
+namespace orv::test {
+namespace {
+
+// Real hand-overs to the event queue; the drawing and movement steps only counted.
+class CountingPass : public PassActions {
+public:
+    CountingPass() { SetPassActionsForTests(this); }
+    ~CountingPass() override { SetPassActionsForTests(nullptr); }
+    bool NeedToRestoreSurfaces() override { return false; }
+    void DrawFrame() override
+    {
+        ++draws;
+        connectedAtDraw.push_back(IsConnected());
+        if (onDraw) onDraw(draws);
+    }
+    void CheckMovement() override {}
+    void CheckAttack() override {}
+    void ProcessMovement(int) override {}
+    void ProcessNpcMovement(int) override {}
+
+    int draws = 0;
+    std::vector<bool> connectedAtDraw;
+    std::function<void(int)> onDraw;
+};
+
+class LoopEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAllState();
+        InstallWindowsView();
+        SetExitForTests([this] {
+            ++exits;
+            statusAtExit = Menus().status->lblStatus->text().toStdString();
+            statusShownAtExit = Menus().status->isVisible();
+            gameShownAtExit = GameWindow().isVisible();
+        });
+        GameWindow().txtChat->clear();
+        // Earlier tests may have put their own link in place of the socket.
+        SetLink(&Socket());
+        TcpInit("127.0.0.1", server.Port());
+        ASSERT_TRUE(ConnectToServer());
+        ASSERT_TRUE(server.WaitForConnection());
+    }
+    void TearDown() override
+    {
+        SetExitForTests(nullptr);
+        Socket().Close();
+    }
+
+    ScriptServer server;
+    int exits = 0;
+    std::string statusAtExit;
+    bool statusShownAtExit = false;
+    bool gameShownAtExit = true;
+};
+
+TEST_F(LoopEventsTest, AModalDialogFreezesThePassesWhileMessagesAreHandled)
+{
+    CountingPass pass;
+    int drawsAtOpen = -1;
+    int drawsBeforeClose = -1;
+    QString chatBeforeClose;
+    ModalDriver driver([&](QWidget* box) {
+        drawsAtOpen = pass.draws;
+        server.Send({"saymsg", "said while paused", "14"});
+        QTimer::singleShot(300, box, [&, box] {
+            drawsBeforeClose = pass.draws;
+            chatBeforeClose = GameWindow().txtChat->toPlainText();
+            if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+        });
+    });
+    // Opened by an event, as the training dialog or a message box is, in some pass's wait.
+    QObject scope;  // no dialog opens after the test
+    QTimer::singleShot(120, &scope, [] { ShowMessage("Paused"); });
+
+    FpsCount count{GetTickCount(), 0};
+    QElapsedTimer guard;
+    guard.start();
+    while (pass.draws < 15 && guard.elapsed() < 5000) RunPass(count);
+
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(driver.Stuck(), 0);
+    EXPECT_GE(drawsAtOpen, 1);
+    EXPECT_EQ(drawsBeforeClose, drawsAtOpen);
+    EXPECT_EQ(chatBeforeClose, "\nsaid while paused");
+    EXPECT_EQ(pass.draws, 15);  // and the passes went on afterwards
+}
+
+TEST_F(LoopEventsTest, ADroppedConnectionEndsTheLoopAfterOneMoreFrame)
+{
+    CountingPass pass;
+    pass.onDraw = [this](int draws) {
+        if (draws == 3) server.Drop();
+    };
+    GameWindow().show();
+    flags.InGame = true;
+
+    GameLoop();  // returns only because the test replaced the end of the program
+
+    EXPECT_FALSE(flags.InGame);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(statusAtExit, "Destroying game data...");
+    EXPECT_TRUE(statusShownAtExit);
+    EXPECT_FALSE(gameShownAtExit);
+    ASSERT_GE(pass.connectedAtDraw.size(), 4u);
+    EXPECT_FALSE(pass.connectedAtDraw.back());  // the last frame was drawn after the loss
+    EXPECT_TRUE(pass.connectedAtDraw[2]);
+    Menus().status->hide();
+}
+
+// Small picture sheets so that entering the game finds its graphics files.
+void WriteSheets(const QString& dir)
+{
+    const std::pair<const char*, QSize> sheets[] = {
+        {"tiles.bmp", {224, 384}}, {"sprites.bmp", {384, 32}}, {"items.bmp", {32, 32}}};
+    for (const auto& [name, size] : sheets) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(dir + "/" + name, "BMP"));
+    }
+}
+
+TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
+{
+    // The game is entered once per program, so once per run of the tests.
+    static bool ranBefore = false;
+    if (ranBefore) GTEST_SKIP() << "the game was entered earlier in this program";
+    ranBefore = true;
+    QTemporaryDir dir;
+    WriteSheets(dir.path());
+    SetAppDirForTests(dir.path().toStdString());
+    MessageBoxAnswerer boxes;
+    const long long before = PassesRun();
+
+    HandleData(std::string("ingame") + '\0');
+    EXPECT_TRUE(flags.InGame);
+    EXPECT_TRUE(GameWindow().isVisible());
+    EXPECT_EQ(PassesRun(), before);  // not inside the handler
+
+    // The loop runs from the event queue, here until the connection is gone.
+    QTimer::singleShot(200, &server, [this] { server.Drop(); });
+    QElapsedTimer guard;
+    guard.start();
+    while (exits == 0 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(exits, 1);
+    EXPECT_GE(PassesRun() - before, 3);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // A second "ingame" starts no second loop.
+    const long long after = PassesRun();
+    flags.InGame = true;
+    HandleData(std::string("ingame") + '\0');
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(PassesRun(), after);
+    flags.InGame = false;
+
+    SetAppDirForTests({});
+    Menus().status->hide();
+    GameWindow().hide();
+}
+
+}  // namespace
+}  // namespace orv::test
