@@ -52,6 +52,47 @@ void ApplyVital(const Fields& f, Long PlayerRec::*maximum, Long PlayerRec::*curr
     if (const auto caption = VitalCaption(me->*current, me->*maximum)) View().VitalChanged(which, *caption);
 }
 
+// "playermove" and "npcmove": the character (index in field 1) starts a step.
+template <class CharacterTable>
+void MoveCharacter(CharacterTable& table, const Fields& f)
+{
+    const auto index = f.NumOrZero<Long>(1);
+    const auto x = f.NumOrZero<Byte>(2), y = f.NumOrZero<Byte>(3), dir = f.NumOrZero<Byte>(4);
+    const auto moving = f.NumOrZero<Byte>(5);
+    auto* c = index ? table.At(*index) : nullptr;
+    if (!c) return;
+    Store(c->X, x);
+    Store(c->Y, y);
+    Store(c->Dir, dir);
+    c->XOffset = 0;
+    c->YOffset = 0;
+    Store(c->Moving, moving);
+    StartStep(*c);
+}
+
+// "playerdir" and "npcdir": the character turns on the spot.
+template <class CharacterTable>
+void TurnCharacter(CharacterTable& table, const Fields& f)
+{
+    const auto index = f.NumOrZero<Long>(1);
+    const auto dir = f.NumOrZero<Byte>(2);
+    auto* c = index ? table.At(*index) : nullptr;
+    if (!c) return;
+    Store(c->Dir, dir);
+    StandStill(*c);
+}
+
+// "attack" and "npcattack": the character shows its attack frame from now on.
+template <class CharacterTable>
+void ShowAttack(CharacterTable& table, const Fields& f)
+{
+    const auto index = f.Num<Long>(1);
+    if (auto* c = index ? table.At(*index) : nullptr) {
+        c->Attacking = 1;
+        c->AttackTimer = GetTickCount();
+    }
+}
+
 }  // namespace
 
 void HandlePlayerInv(const Fields& f)
@@ -125,57 +166,10 @@ void HandlePlayerData(const Fields& f)
 }
 
 // The step messages read every field first; a missing one counts as 0.
-void HandlePlayerMove(const Fields& f)
-{
-    const auto index = f.NumOrZero<Long>(1);
-    const auto x = f.NumOrZero<Byte>(2), y = f.NumOrZero<Byte>(3), dir = f.NumOrZero<Byte>(4);
-    const auto moving = f.NumOrZero<Byte>(5);
-    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
-    if (!p) return;
-    Store(p->X, x);
-    Store(p->Y, y);
-    Store(p->Dir, dir);
-    p->XOffset = 0;
-    p->YOffset = 0;
-    Store(p->Moving, moving);
-    StartStep(*p);
-}
-
-void HandleNpcMove(const Fields& f)
-{
-    const auto slot = f.NumOrZero<Long>(1);
-    const auto x = f.NumOrZero<Byte>(2), y = f.NumOrZero<Byte>(3), dir = f.NumOrZero<Byte>(4);
-    const auto moving = f.NumOrZero<Byte>(5);
-    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
-    if (!n) return;
-    Store(n->X, x);
-    Store(n->Y, y);
-    Store(n->Dir, dir);
-    n->XOffset = 0;
-    n->YOffset = 0;
-    Store(n->Moving, moving);
-    StartStep(*n);
-}
-
-void HandlePlayerDir(const Fields& f)
-{
-    const auto index = f.NumOrZero<Long>(1);
-    const auto dir = f.NumOrZero<Byte>(2);
-    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
-    if (!p) return;
-    Store(p->Dir, dir);
-    StandStill(*p);
-}
-
-void HandleNpcDir(const Fields& f)
-{
-    const auto slot = f.NumOrZero<Long>(1);
-    const auto dir = f.NumOrZero<Byte>(2);
-    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
-    if (!n) return;
-    Store(n->Dir, dir);
-    StandStill(*n);
-}
+void HandlePlayerMove(const Fields& f) { MoveCharacter(world.Players, f); }
+void HandleNpcMove(const Fields& f) { MoveCharacter(world.MapNpcs, f); }
+void HandlePlayerDir(const Fields& f) { TurnCharacter(world.Players, f); }
+void HandleNpcDir(const Fields& f) { TurnCharacter(world.MapNpcs, f); }
 
 void HandlePlayerXY(const Fields& f)
 {
@@ -187,23 +181,8 @@ void HandlePlayerXY(const Fields& f)
     StandStill(*me);
 }
 
-void HandleAttack(const Fields& f)
-{
-    const auto index = f.Num<Long>(1);
-    if (PlayerRec* p = index ? world.Players.At(*index) : nullptr) {
-        p->Attacking = 1;
-        p->AttackTimer = GetTickCount();
-    }
-}
-
-void HandleNpcAttack(const Fields& f)
-{
-    const auto slot = f.Num<Long>(1);
-    if (MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr) {
-        n->Attacking = 1;
-        n->AttackTimer = GetTickCount();
-    }
-}
+void HandleAttack(const Fields& f) { ShowAttack(world.Players, f); }
+void HandleNpcAttack(const Fields& f) { ShowAttack(world.MapNpcs, f); }
 
 void HandleSpawnItem(const Fields& f)
 {

@@ -6,23 +6,14 @@
 #include "core/state.h"
 #include "net/dispatch.h"
 #include "net/wire.h"
+#include "support/feed.h"
 #include "support/recording.h"
 
 using namespace orv;
 using orv::test::RecordingView;
 
 namespace {
-std::string Msg(std::initializer_list<std::string> pieces)
-{
-    std::string out;
-    bool first = true;
-    for (const auto& p : pieces) {
-        if (!first) out += FieldSeparator;
-        out += p;
-        first = false;
-    }
-    return out + FieldSeparator;
-}
+std::string Msg(const std::vector<std::string>& pieces) { return orv::test::Compose(pieces); }
 }  // namespace
 
 TEST(Dispatch, TableListsEveryNameOnceInLowerCaseWithAHandler)

@@ -7,7 +7,7 @@
 #include "core/clock.h"
 #include "core/players.h"
 #include "core/state.h"
-#include "game/world/feed.h"
+#include "support/feed.h"
 #include "net/number.h"
 #include "net/wire.h"
 #include "support/recording.h"

@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "game/movement.h"
 #include "game/movement/fixture.h"
-#include "game/world/feed.h"
+#include "support/feed.h"
 #include "support/recording.h"
 
 namespace orv::test {

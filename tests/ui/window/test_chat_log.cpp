@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "net/dispatch.h"
 #include "net/wire.h"
+#include "support/feed.h"
 #include "ui/chat_log.h"
 #include "window_fixture.h"
 
@@ -12,17 +13,6 @@ namespace orv::test {
 namespace {
 
 using ChatLogTest = WindowTest;
-
-// A received message as HandleData gets it: the pieces with their separators, no terminator.
-std::string Message(const std::vector<std::string>& pieces)
-{
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) out += FieldSeparator;
-        out += pieces[i];
-    }
-    return out + FieldSeparator;
-}
 
 // The log's lines, each run written as text{palette number}: "" for an empty line.
 std::vector<std::string> Lines()
@@ -76,17 +66,17 @@ TEST_F(ChatLogTest, ChatMessagesAddTheirLineInTheirColour)
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         GameWindow().txtChat->clear();
-        HandleData(Message(c.message));
+        HandleData(Compose(c.message));
         EXPECT_EQ(Lines(), c.lines);
     }
 }
 
 TEST_F(ChatLogTest, EveryLineKeepsItsOwnColour)
 {
-    HandleData(Message({"saymsg", "first", "12"}));
-    HandleData(Message({"mapmsg", "second", "2"}));
+    HandleData(Compose({"saymsg", "first", "12"}));
+    HandleData(Compose({"mapmsg", "second", "2"}));
     AddText("third", Purple);  // the client's own lines go the same way
-    HandleData(Message({"globalmsg", "bad", "99"}));
+    HandleData(Compose({"globalmsg", "bad", "99"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"", "first{12}", "second{2}", "third{5}"}));
     EXPECT_EQ(GameWindow().txtChat->toPlainText(), "\nfirst\nsecond\nthird");
 }
