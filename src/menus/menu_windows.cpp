@@ -182,7 +182,11 @@ frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
     optFemale = new QRadioButton("Female", this);
     optFemale->setGeometry(392, 144, 97, 25);
     for (QRadioButton* option : {optMale, optFemale})
-        option->setStyleSheet("QRadioButton { font: bold 12pt 'Arial'; color: rgb(0, 0, 255); background: transparent; }");
+        option->setStyleSheet(
+            "QRadioButton { font: bold 12pt 'Arial'; color: rgb(0, 0, 255); background: transparent; }"
+            "QRadioButton::indicator { width: 10px; height: 10px; border: 2px solid rgb(192, 192, 255);"
+            " border-radius: 7px; background: black; }"
+            "QRadioButton::indicator:checked { background: rgb(0, 0, 255); }");
     optMale->setChecked(true);
 
     AddLabel("HP", {224, 176, 32, 25});

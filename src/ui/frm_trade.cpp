@@ -12,6 +12,8 @@ frmTrade::frmTrade(bool fixesItems, const std::vector<std::string>& lines, QWidg
 {
     lstTrade = new QListWidget(this);
     lstTrade->setGeometry(224, 64, 305, 128);
+    // Offer lines are long: a smaller face keeps a whole line in view without scrolling sideways.
+    lstTrade->setStyleSheet("QListWidget { font: bold 9pt 'Arial'; }");
     for (const std::string& line : lines) lstTrade->addItem(QString::fromLatin1(line));
     if (lstTrade->count() > 0) lstTrade->setCurrentRow(0);
 
