@@ -24,7 +24,7 @@ using namespace orv;
 void CrowdedWorld()
 {
     ResetAllState();
-    MapRec& map = world.CurrentMap;
+    MapRec& map = scene.CurrentMap;
     map.Name = "The Crowded Crossing";
     map.Moral = 1;
     for (int y = 0; y <= MaxMapY; ++y)
@@ -38,17 +38,17 @@ void CrowdedWorld()
         }
     loop.MapAnim = 1;
     for (int slot = 1; slot <= MaxMapItems; ++slot) {
-        world.Items[slot].Pic = static_cast<Integer>(slot % art::item::Count);
-        world.MapItems[slot] = MapItemRec{static_cast<Byte>(slot), 1, 0, static_cast<Byte>(slot % 16), static_cast<Byte>(slot % 12)};
+        session.Items[slot].Pic = static_cast<Integer>(slot % art::item::Count);
+        scene.MapItems[slot] = MapItemRec{static_cast<Byte>(slot), 1, 0, static_cast<Byte>(slot % 16), static_cast<Byte>(slot % 12)};
     }
     for (int slot = 1; slot <= MaxMapNpcs; ++slot) {
-        world.Npcs[slot].Sprite = static_cast<Integer>(art::sprite::Slime + slot);
-        world.MapNpcs[slot] = MapNpcRec{static_cast<Byte>(slot), static_cast<Byte>(slot * 2), 5, DirLeft, 12, 0, 1, 0, 0};
+        session.Npcs[slot].Sprite = static_cast<Integer>(art::sprite::Slime + slot);
+        scene.MapNpcs[slot] = MapNpcRec{static_cast<Byte>(slot), static_cast<Byte>(slot * 2), 5, DirLeft, 12, 0, 1, 0, 0};
     }
-    world.LocalIndex = 1;
+    session.LocalIndex = 1;
     for (int i = 1; i <= MaxPlayers; ++i) {
         SetPlayerName(i, "Player number " + std::to_string(100000 + i));
-        PlayerRec& p = world.Players[i];
+        PlayerRec& p = session.Players[i];
         p.Map = 1;
         p.Sprite = static_cast<Integer>(i % art::sprite::Count);
         p.Access = static_cast<Byte>(i % 6);
@@ -71,7 +71,7 @@ Sheets RealSheets()
 void BM_ComposeFullFrame(benchmark::State& state)
 {
     CrowdedWorld();
-    flags.InEditor = state.range(0) != 0;
+    editor.InEditor = state.range(0) != 0;
     const Sheets sheets = RealSheets();
     QImage frame;
     ComposeFrame(frame, sheets, 1000);
@@ -100,13 +100,13 @@ void DrawFrameText(QImage& frame)
 {
     const PixelTarget target = TargetOf(frame);
     for (int i = 1; i <= MaxPlayers; ++i) {
-        const PlayerRec& p = world.Players[i];
+        const PlayerRec& p = session.Players[i];
         const std::string name = p.Name.Trimmed();
         DrawShadowText(target, p.X * 32 + p.XOffset + 16 - static_cast<long long>(name.size()) * 4, p.Y * 32 + p.YOffset - 20,
                        name, qRgb(128, 128, 0));
     }
     DrawShadowText(target, 0, 364, input.ChatInput, qRgb(255, 255, 255));
-    const std::string mapName = world.CurrentMap.Name.Trimmed();
+    const std::string mapName = scene.CurrentMap.Name.Trimmed();
     DrawShadowText(target, MapNameX(mapName.size()), 1, mapName, qRgb(255, 255, 255));
 }
 
@@ -143,13 +143,13 @@ void BM_FrameTextQPainter(benchmark::State& state)
         QPainter painter(&frame);
         painter.setFont(font);
         for (int i = 1; i <= MaxPlayers; ++i) {
-            const PlayerRec& p = world.Players[i];
+            const PlayerRec& p = session.Players[i];
             const std::string name = p.Name.Trimmed();
             shadowed(painter, p.X * 32 + p.XOffset + 16 - static_cast<int>(name.size()) * 4, p.Y * 32 + p.YOffset - 20, name,
                      QColor(128, 128, 0));
         }
         shadowed(painter, 0, 364, input.ChatInput, Qt::white);
-        shadowed(painter, 176, 1, world.CurrentMap.Name.Trimmed(), Qt::white);
+        shadowed(painter, 176, 1, scene.CurrentMap.Name.Trimmed(), Qt::white);
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }

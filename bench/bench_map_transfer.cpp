@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/state.h"
-#include "net/dispatch.h"
-#include "net/wire.h"
+#include "dispatch/dispatch.h"
+#include "protocol/wire.h"
 #include "platform/paths.h"
 
 namespace {

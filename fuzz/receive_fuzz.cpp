@@ -10,8 +10,8 @@
 
 #include "core/state.h"
 #include "game/movement.h"
-#include "net/dispatch.h"
-#include "net/wire.h"
+#include "dispatch/dispatch.h"
+#include "protocol/wire.h"
 #include "platform/paths.h"
 
 namespace {
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     UseScratchFolder();
     orv::ResetAllState();
-    orv::world.LocalIndex = 1;
-    orv::flags.GettingMap = false;
+    orv::session.LocalIndex = 1;
+    orv::transfer.GettingMap = false;
 
     orv::MessageFramer framer;
     if (!framer.Append(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;

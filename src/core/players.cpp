@@ -1,8 +1,8 @@
-// Player-slot operations over world.Players.
+// Player-slot operations over session.Players.
 #include "core/players.h"
 
 #include "core/state.h"
-#include "core/value.h"
+#include "protocol/value.h"
 
 namespace orv {
 namespace {
@@ -10,26 +10,26 @@ namespace {
 template <class Field>
 long long Get(long long index, Field PlayerRec::*field)
 {
-    const PlayerRec* p = world.Players.At(index);
+    const PlayerRec* p = session.Players.At(index);
     return p ? static_cast<long long>(p->*field) : 0;
 }
 
 template <class Field>
 void Set(long long index, Field PlayerRec::*field, long long value)
 {
-    if (PlayerRec* p = world.Players.At(index)) Store(p->*field, value);
+    if (PlayerRec* p = session.Players.At(index)) Store(p->*field, value);
 }
 
 void SetVital(long long index, Long PlayerRec::*vital, Long PlayerRec::*maximum, long long value)
 {
-    PlayerRec* p = world.Players.At(index);
+    PlayerRec* p = session.Players.At(index);
     if (!p || !Store(p->*vital, value)) return;
     if (p->*maximum < p->*vital) p->*vital = p->*maximum;
 }
 
 InvSlotRec* Slot(long long index, long long slot)
 {
-    PlayerRec* p = world.Players.At(index);
+    PlayerRec* p = session.Players.At(index);
     return p ? p->Inv.At(slot) : nullptr;
 }
 
@@ -37,13 +37,13 @@ InvSlotRec* Slot(long long index, long long slot)
 
 std::string GetPlayerName(long long index)
 {
-    const PlayerRec* p = world.Players.At(index);
+    const PlayerRec* p = session.Players.At(index);
     return p ? p->Name.Trimmed() : std::string();
 }
 
 void SetPlayerName(long long index, std::string_view name)
 {
-    if (PlayerRec* p = world.Players.At(index)) p->Name = name;
+    if (PlayerRec* p = session.Players.At(index)) p->Name = name;
 }
 
 long long GetPlayerSprite(long long i) { return Get(i, &PlayerRec::Sprite); }
@@ -111,11 +111,11 @@ void SetPlayerShieldSlot(long long i, long long v) { Set(i, &PlayerRec::ShieldSl
 
 void ClearPlayer(long long index)
 {
-    if (PlayerRec* p = world.Players.At(index)) *p = PlayerRec{};
+    if (PlayerRec* p = session.Players.At(index)) *p = PlayerRec{};
 }
 
 bool IsPlaying(long long index) { return !GetPlayerName(index).empty(); }
 
-void ClearTempTile() { world.TempTiles.fill(TempTileRec{}); }
+void ClearTempTile() { scene.TempTiles.fill(TempTileRec{}); }
 
 }  // namespace orv

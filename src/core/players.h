@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/records.h"
+#include "protocol/records.h"
 
 namespace orv {
 

@@ -5,15 +5,21 @@
 
 namespace orv {
 
-World world;
-Flags flags;
+ProgramFlags program;
+Session session;
+Scene scene;
+Transfer transfer;
+EditorState editor;
 InputState input;
 LoopState loop;
 
 void ResetAllState()
 {
-    world = World{};
-    flags = Flags{};
+    program = ProgramFlags{};
+    session = Session{};
+    scene = Scene{};
+    transfer = Transfer{};
+    editor = EditorState{};
     input = InputState{};
     loop = LoopState{};
     for (int i = 1; i <= MaxPlayers; ++i) ClearPlayer(i);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "protocol/records.h"
 
 namespace orv {
 
@@ -24,8 +24,19 @@ private:
 
 using TempTileTable = std::array<TempTileRec, MapWidth * MapHeight>;
 
-// The mirrored world: cleared at start-up, then kept whatever the server last sent for the whole run.
-struct World {
+// Program flags: set by start-up and the menu flow, for the whole run.
+struct ProgramFlags {
+    bool InGame = false;
+    // "-debug" on the command line: every received message name is echoed.
+    bool DebugEcho = false;
+    // The game loop has been started; a second "ingame" must not start another.
+    bool GameEntered = false;
+};
+
+// The session: everything the server has told us about the world beyond the current map.
+// Cleared at start-up, then kept as the server last sent it for the whole run.
+struct Session {
+    Long LocalIndex = 0;
     Table<PlayerRec, 1, MaxPlayers> Players;
     Table<ItemRec, 1, MaxItems> Items;
     Table<NpcRec, 1, MaxNpcs> Npcs;
@@ -33,40 +44,47 @@ struct World {
     Table<SpellRec, 1, MaxSpells> Spells;
     ClassTable Classes;
     Byte MaxClasses = 0;
+    Long GameWeather = 0;
+    Long GameTime = 0;
 
+    PlayerRec* Local() { return Players.At(LocalIndex); }
+};
+
+// The current map with what lies and walks on it: replaced at each "mapdone"; the doors
+// are cleared whenever a new map is announced.
+struct Scene {
     MapRec CurrentMap;
     Table<MapItemRec, 1, MaxMapItems> MapItems;
     Table<MapNpcRec, 1, MaxMapNpcs> MapNpcs;
-    // Filled during a map transfer, made current on "mapdone"; StagingMap doubles as the map editor's backup.
-    MapRec StagingMap;
-    Table<MapItemRec, 1, MaxMapItems> StagingMapItems;
-    Table<MapNpcRec, 1, MaxMapNpcs> StagingMapNpcs;
-    // Doors of the current map; cleared whenever a new map is announced.
     TempTileTable TempTiles{};
-
-    Long LocalIndex = 0;
-    Long GameWeather = 0;
-    Long GameTime = 0;
 
     TempTileRec* TempTileAt(long long x, long long y)
     {
         return MapRec::InMap(x, y) ? &TempTiles[static_cast<std::size_t>(y * MapWidth + x)] : nullptr;
     }
-    PlayerRec* Local() { return Players.At(LocalIndex); }
+    const TempTileRec* TempTileAt(long long x, long long y) const { return const_cast<Scene*>(this)->TempTileAt(x, y); }
 };
 
-// Program flags: set at start-up, changed by the menu flow, the map transfer and the editors.
-struct Flags {
-    bool InGame = false;
+// The map transfer: the staging copies filled between "checkformap" and "mapdone", which
+// then become the scene. GettingMap is true from start-up until the first map is done.
+struct Transfer {
     bool GettingMap = true;
+    MapRec StagingMap;
+    Table<MapItemRec, 1, MaxMapItems> StagingMapItems;
+    Table<MapNpcRec, 1, MaxMapNpcs> StagingMapNpcs;
+};
+
+// The administrators' editors: which are open, the definition being edited, and the map
+// editor's own copy of the map as it was when the editor opened. Cleared at start-up;
+// each editor clears its part when it closes.
+struct EditorState {
     bool InEditor = false;
     bool InItemsEditor = false;
     bool InNpcEditor = false;
     bool InShopEditor = false;
     bool InSpellEditor = false;
     Long EditorIndex = 0;
-    // "-debug" on the command line: every received message name is echoed.
-    bool DebugEcho = false;
+    MapRec BackupMap;
 };
 
 // What the player holds and types: lives for the whole run.
@@ -87,8 +105,11 @@ struct LoopState {
     Long MapAnimTimer = 0;
 };
 
-extern World world;
-extern Flags flags;
+extern ProgramFlags program;
+extern Session session;
+extern Scene scene;
+extern Transfer transfer;
+extern EditorState editor;
 extern InputState input;
 extern LoopState loop;
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/palette.h"
-#include "net/number.h"
+#include "protocol/number.h"
 #include "net/requests.h"
 
 namespace orv {

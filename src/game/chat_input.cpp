@@ -2,7 +2,7 @@
 #include "game/chat_input.h"
 
 #include "core/state.h"
-#include "core/view.h"
+#include "core/views.h"
 #include "game/chat_commands.h"
 
 namespace orv {
@@ -13,18 +13,18 @@ constexpr int KeyBackspace = 8;
 
 int LocalAccess()
 {
-    const PlayerRec* local = world.Local();
+    const PlayerRec* local = session.Local();
     return local ? local->Access : 0;
 }
 
 void CarryOut(const ChatOutcome& outcome)
 {
     SendChatRequest(outcome);
-    for (const ChatLine& line : outcome.lines) View().AddText(line.text, line.colour);
+    for (const ChatLine& line : outcome.lines) views::Game().AddText(line.text, line.colour);
     switch (outcome.panel) {
     case ChatPanel::None: break;
-    case ChatPanel::Inventory: View().ShowInventory(); break;
-    case ChatPanel::Training: View().OpenTraining(); break;
+    case ChatPanel::Inventory: views::Game().ShowInventory(); break;
+    case ChatPanel::Training: views::Game().OpenTraining(); break;
     }
 }
 

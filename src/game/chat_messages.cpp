@@ -1,6 +1,7 @@
 // The six chat messages of the server: a text and its palette colour, added to the chat log.
-#include "core/view.h"
-#include "net/handlers.h"
+#include "game/chat_messages.h"
+
+#include "core/views.h"
 
 namespace orv {
 
@@ -9,7 +10,7 @@ void HandleChatMessage(const Fields& f)
     const auto text = f.Text(1);
     const auto colour = f.Num<std::int16_t>(2);
     if (!text || !colour || *colour < 0 || *colour > 15) return;
-    View().AddText(*text, *colour);
+    views::Game().AddText(*text, *colour);
 }
 
 }  // namespace orv

@@ -23,7 +23,7 @@ bool IsWorn(const PlayerRec& p, int slot)
 const PlayerRec& LocalPlayerOrEmpty()
 {
     static const PlayerRec none;
-    const PlayerRec* local = world.Local();
+    const PlayerRec* local = session.Local();
     return local ? *local : none;
 }
 

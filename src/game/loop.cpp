@@ -7,15 +7,13 @@
 #include "core/clock.h"
 #include "core/players.h"
 #include "core/state.h"
+#include "core/views.h"
 #include "game/movement.h"
 #include "gfx/game_font.h"
-#include "gfx/surfaces.h"
-#include "menus/menu_windows.h"
-#include "menus/startup.h"
 #include "net/link.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
-#include "ui/frm_orvane.h"
+#include "platform/program_end.h"
 
 namespace orv {
 namespace {
@@ -52,10 +50,10 @@ bool FpsLogWanted()
 
 }  // namespace
 
-bool PassActions::NeedToRestoreSurfaces() { return orv::NeedToRestoreSurfaces(); }
-void PassActions::RestoreSurfaces() { orv::RestoreSurfaces(); }
-void PassActions::InitSurfaces() { orv::InitSurfaces(); }
-void PassActions::DrawFrame() { orv::DrawFrame(); }
+bool PassActions::NeedToRestoreSurfaces() { return views::Game().NeedToRestoreSurfaces(); }
+void PassActions::RestoreSurfaces() { views::Game().RestoreSurfaces(); }
+void PassActions::InitSurfaces() { views::Game().InitSurfaces(); }
+void PassActions::DrawFrame() { views::Game().DrawFrame(); }
 void PassActions::CheckMovement() { orv::CheckMovement(); }
 void PassActions::CheckAttack() { orv::CheckAttack(); }
 void PassActions::ProcessMovement(int index) { orv::ProcessMovement(index); }
@@ -65,20 +63,14 @@ void PassActions::DoEvents() { orv::DoEvents(); }
 
 void SetPassActionsForTests(PassActions* replacement) { actions = replacement ? replacement : &realActions; }
 
-void GameInit()
-{
-    GameWindow().Open();
-    Menus().status->hide();
-    GameWindow().ResizeChatLog();
-    InitDirectX();
-}
+void GameInit() { views::Game().OpenGameWindow(); }
 
 void RunPassSteps()
 {
     ReleaseStuckKeys();
 
     // The pass still runs to its end: one more frame shows the last state.
-    if (!IsConnected()) flags.InGame = false;
+    if (!IsConnected()) program.InGame = false;
 
     if (actions->NeedToRestoreSurfaces()) {
         actions->RestoreSurfaces();
@@ -86,6 +78,7 @@ void RunPassSteps()
     }
 
     actions->DrawFrame();
+    RetireAttacks(GetTickCount());
 
     actions->CheckMovement();
     actions->CheckAttack();
@@ -95,7 +88,7 @@ void RunPassSteps()
         if (IsPlaying(i)) actions->ProcessMovement(i);
     // The map's list of NPC numbers decides, not the NPC table.
     for (int slot = 1; slot <= MaxMapNpcs; ++slot)
-        if (world.CurrentMap.Npc[slot] != 0) actions->ProcessNpcMovement(slot);
+        if (scene.CurrentMap.Npc[slot] != 0) actions->ProcessNpcMovement(slot);
 
     const std::int32_t now = GetTickCount();
     if (TicksSince(now, loop.MapAnimTimer) > static_cast<std::uint32_t>(AnimFlipMs)) {
@@ -132,17 +125,15 @@ void RunPass(FpsCount& count)
 
 void GameLoop()
 {
-    GameWindow().picScreen->setFocus(Qt::OtherFocusReason);
+    views::Game().FocusGameScreen();
     SetFont("Fixedsys", 18);
 
     FpsCount count;
     count.secondStart = GetTickCount();
-    while (flags.InGame) RunPass(count);
+    while (program.InGame) RunPass(count);
 
     // The connection is gone: no message, just the status while the program ends.
-    GameWindow().hide();
-    Menus().status->ShowCentred();
-    SetStatus("Destroying game data...");
+    views::Game().CloseGameWindow();
     GameDestroy();
 }
 

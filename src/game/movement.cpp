@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "core/clock.h"
-#include "core/value.h"
+#include "core/players.h"
+#include "protocol/value.h"
 #include "net/requests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "platform/keyboard.h"
 
 namespace orv {
@@ -55,27 +56,27 @@ std::optional<PixelOffset> StartingOffset(int dir)
     }
 }
 
-StepCheck CheckStep(const World& w, long long local, int dir)
+StepCheck CheckStep(const Session& session, const Scene& scene, long long local, int dir)
 {
-    const PlayerRec* me = w.Players.At(local);
+    const PlayerRec* me = session.Players.At(local);
     if (!me) return StepCheck::BlockedTile;
     if (AtMapEdge(me->X, me->Y, dir))
-        return NeighbourMap(w.CurrentMap, dir) > 0 ? StepCheck::EdgeWithNeighbour : StepCheck::EdgeWithoutNeighbour;
+        return NeighbourMap(scene.CurrentMap, dir) > 0 ? StepCheck::EdgeWithNeighbour : StepCheck::EdgeWithoutNeighbour;
 
     const TilePos to = StepTarget(me->X, me->Y, dir);
     // A player the server placed off the map has no tile to test against: stay put.
-    const TileRec* tile = w.CurrentMap.TileAt(to.x, to.y);
+    const TileRec* tile = scene.CurrentMap.TileAt(to.x, to.y);
     if (!tile) return StepCheck::BlockedTile;
     if (tile->Type == TileBlocked) return StepCheck::BlockedTile;
-    const TempTileRec& door = w.TempTiles[static_cast<std::size_t>(to.y * MapWidth + to.x)];
+    const TempTileRec& door = scene.TempTiles[static_cast<std::size_t>(to.y * MapWidth + to.x)];
     if (tile->Type == TileKey && door.DoorOpen == 0) return StepCheck::BlockedTile;
 
-    for (const PlayerRec& other : w.Players) {
+    for (const PlayerRec& other : session.Players) {
         // X and Y already hold the destination of a step in progress.
         if (!other.Name.IsBlank() && other.Map == me->Map && other.X == to.x && other.Y == to.y)
             return StepCheck::BlockedByPlayer;
     }
-    for (const MapNpcRec& npc : w.MapNpcs) {
+    for (const MapNpcRec& npc : scene.MapNpcs) {
         if (npc.Num > 0 && npc.X == to.x && npc.Y == to.y) return StepCheck::BlockedByNpc;
     }
     return StepCheck::Free;
@@ -104,7 +105,7 @@ std::optional<TilePos> TileAtPixel(int x, int y)
 
 void CheckInput(int state, int keyCode)
 {
-    if (flags.GettingMap) return;
+    if (transfer.GettingMap) return;
     if (state != 0 && state != 1) return;
     const bool down = state == 1;
     // A pressed arrow takes over from the others; releasing it leaves no direction held.
@@ -130,7 +131,7 @@ bool IsTryingToMove() { return input.UpPressed || input.DownPressed || input.Lef
 
 bool CanMove()
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return false;
     if (me->Moving != MovingNone) return false;
     if (me->CastedSpell == 1) {
@@ -142,11 +143,11 @@ bool CanMove()
     for (Byte dir = DirUp; dir <= DirRight; ++dir) {
         if (!held[dir]) continue;
         me->Dir = dir;
-        switch (CheckStep(world, world.LocalIndex, dir)) {
+        switch (CheckStep(session, scene, session.LocalIndex, dir)) {
         case StepCheck::Free: break;
         case StepCheck::EdgeWithNeighbour:
             SendRequestNewMap();
-            flags.GettingMap = true;
+            transfer.GettingMap = true;
             return false;
         case StepCheck::EdgeWithoutNeighbour: return false;
         case StepCheck::BlockedTile:
@@ -161,10 +162,10 @@ bool CanMove()
 
 void CheckMovement()
 {
-    if (flags.GettingMap) return;
+    if (transfer.GettingMap) return;
     if (!IsTryingToMove()) return;
     if (!CanMove()) return;
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     me->Moving = input.ShiftPressed ? MovingRunning : MovingWalking;
     const Byte dir = me->Dir;
     SendPlayerMove();
@@ -176,13 +177,13 @@ void CheckMovement()
     const TilePos to = StepTarget(me->X, me->Y, dir);
     Store(me->X, to.x);
     Store(me->Y, to.y);
-    if (const TileRec* tile = world.CurrentMap.TileAt(me->X, me->Y); tile && tile->Type == TileWarp)
-        flags.GettingMap = true;
+    if (const TileRec* tile = scene.CurrentMap.TileAt(me->X, me->Y); tile && tile->Type == TileWarp)
+        transfer.GettingMap = true;
 }
 
 void CheckAttack()
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return;
     const auto now = GetTickCount();
     if (TicksPassed(now, me->AttackTimer, AttackSpacing) && input.ControlPressed && me->Attacking == 0) {
@@ -194,7 +195,7 @@ void CheckAttack()
 
 void ProcessMovement(long long index)
 {
-    PlayerRec* p = world.Players.At(index);
+    PlayerRec* p = session.Players.At(index);
     if (!p) return;
     if (p->Moving == MovingWalking) AdvanceStep(p->XOffset, p->YOffset, p->Moving, p->Dir, WalkPixelsPerPass);
     else if (p->Moving == MovingRunning) AdvanceStep(p->XOffset, p->YOffset, p->Moving, p->Dir, RunPixelsPerPass);
@@ -202,14 +203,14 @@ void ProcessMovement(long long index)
 
 void ProcessNpcMovement(long long slot)
 {
-    MapNpcRec* n = world.MapNpcs.At(slot);
+    MapNpcRec* n = scene.MapNpcs.At(slot);
     // NPCs only walk; any other kind stays drawn where it is until the next message.
     if (n && n->Moving == MovingWalking) AdvanceStep(n->XOffset, n->YOffset, n->Moving, n->Dir, WalkPixelsPerPass);
 }
 
 void CheckMapGetItem()
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return;
     const auto now = GetTickCount();
     if (TicksPassed(now, me->MapGetTimer, PickUpSpacing) && TrimSpaces(input.ChatInput).empty()) {
@@ -221,6 +222,26 @@ void CheckMapGetItem()
 void PlayerSearch(int /*button*/, int /*modifiers*/, int x, int y)
 {
     if (const auto tile = TileAtPixel(x, y)) SendSearch(tile->x, tile->y);
+}
+
+namespace {
+template <class Character>
+void RetireAttack(Character& c, std::int32_t now)
+{
+    if (TicksPassed(now, c.AttackTimer, 1000)) {
+        c.Attacking = 0;
+        c.AttackTimer = 0;
+    }
+}
+}  // namespace
+
+void RetireAttacks(std::int32_t now)
+{
+    const long long here = GetPlayerMap(session.LocalIndex);
+    for (PlayerRec& p : session.Players)
+        if (!p.Name.IsBlank() && p.Map == here) RetireAttack(p, now);
+    for (MapNpcRec& n : scene.MapNpcs)
+        if (n.Num != 0) RetireAttack(n, now);
 }
 
 }  // namespace orv

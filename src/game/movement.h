@@ -53,7 +53,7 @@ enum class StepCheck {
 };
 // The answer for player `local` of w standing where it stands; BlockedTile when that
 // slot does not exist.
-StepCheck CheckStep(const World& w, long long local, int dir);
+StepCheck CheckStep(const Session& session, const Scene& scene, long long local, int dir);
 
 // One pass of a step: moves the offset on dir's axis `pixels` towards 0 (never past it),
 // then sets moving to 0 once both offsets are 0. Any other axis is left alone.
@@ -67,7 +67,7 @@ std::optional<TilePos> TileAtPixel(int x, int y);
 // A key event of the main window: state 1 down, 0 up; keyCode a virtual key code
 // (platform/keyboard.h). Arrows, Shift and Control set or clear their held flag, a
 // pressed arrow clearing the other three; Enter asks to pick up. Everything is ignored
-// while a map transfer is under way (flags.GettingMap); a state other than 0 or 1 does nothing.
+// while a map transfer is under way (transfer.GettingMap); a state other than 0 or 1 does nothing.
 void CheckInput(int state, int keyCode);
 // Any of the four direction flags held.
 bool IsTryingToMove();
@@ -83,6 +83,9 @@ void CheckAttack();
 // An index outside its table does nothing.
 void ProcessMovement(long long index);
 void ProcessNpcMovement(long long slot);
+// Once per pass, after the frame: the characters shown on the local map whose attack is
+// more than 1000 ms old stop attacking (Attacking and AttackTimer back to 0).
+void RetireAttacks(std::int32_t now);
 // Enter with a blank chat line: asks to pick up what lies here, at most every 250 ms.
 void CheckMapGetItem();
 // A mouse press (any button) at pixel (x, y) of the game view asks about that tile;

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/palette.h"
 #include "core/state.h"
-#include "core/view.h"
+#include "core/views.h"
 #include "net/requests.h"
 
 namespace orv {
@@ -36,7 +36,7 @@ CastDecision DecideCast(const PlayerRec& player, std::optional<int> slot, std::i
 
 void CastSpellInSlot(std::optional<int> slot)
 {
-    PlayerRec* player = world.Local();
+    PlayerRec* player = session.Local();
     if (!player) return;
     const std::int32_t now = GetTickCount();
     switch (DecideCast(*player, slot, now)) {
@@ -44,10 +44,10 @@ void CastSpellInSlot(std::optional<int> slot)
     case CastDecision::TooSoon:
         break;
     case CastDecision::NoSpell:
-        View().AddText("No spell here.", Red);
+        views::Game().AddText("No spell here.", Red);
         break;
     case CastDecision::Walking:
-        View().AddText("Cannot cast while walking!", Red);
+        views::Game().AddText("Cannot cast while walking!", Red);
         break;
     case CastDecision::Cast:
         SendCast(*slot);

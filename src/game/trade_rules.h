@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
-#include "net/fields.h"
+#include "protocol/records.h"
+#include "protocol/fields.h"
 
 namespace orv {
 

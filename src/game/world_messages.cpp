@@ -1,13 +1,15 @@
 // World state messages: the server's updates of players, NPCs, items, vitals and inventory.
+#include "game/world_messages.h"
+
 #include <string>
 
 #include "core/clock.h"
 #include "core/players.h"
 #include "core/state.h"
-#include "core/value.h"
-#include "core/view.h"
+#include "protocol/layouts.h"
+#include "protocol/value.h"
+#include "core/views.h"
 #include "game/movement.h"
-#include "net/handlers.h"
 
 namespace orv {
 namespace {
@@ -45,11 +47,11 @@ std::optional<std::string> VitalCaption(long long current, long long maximum)
 void ApplyVital(const Fields& f, Long PlayerRec::*maximum, Long PlayerRec::*current,
                 void (*setCurrent)(long long, long long), Vital which)
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return;
     Store(me->*maximum, f.Num<Long>(1));
-    if (const auto value = f.Num<Long>(2)) setCurrent(world.LocalIndex, *value);
-    if (const auto caption = VitalCaption(me->*current, me->*maximum)) View().VitalChanged(which, *caption);
+    if (const auto value = f.Num<Long>(2)) setCurrent(session.LocalIndex, *value);
+    if (const auto caption = VitalCaption(me->*current, me->*maximum)) views::Game().VitalChanged(which, *caption);
 }
 
 // "playermove" and "npcmove": the character (index in field 1) starts a step.
@@ -97,7 +99,7 @@ void ShowAttack(CharacterTable& table, const Fields& f)
 
 void HandlePlayerInv(const Fields& f)
 {
-    if (PlayerRec* me = world.Local()) {
+    if (PlayerRec* me = session.Local()) {
         for (int slot = 1; slot <= MaxInv; ++slot) {
             InvSlotRec& inv = me->Inv[slot];
             const std::size_t k = 1 + 3 * static_cast<std::size_t>(slot - 1);
@@ -106,30 +108,30 @@ void HandlePlayerInv(const Fields& f)
             Store(inv.Dur, f.Num<Integer>(k + 2));
         }
     }
-    View().InventoryChanged();
+    views::Game().InventoryChanged();
 }
 
 void HandlePlayerInvUpdate(const Fields& f)
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     const auto slot = f.Num<Long>(1);
     if (InvSlotRec* inv = me && slot ? me->Inv.At(*slot) : nullptr) {
         Store(inv->Num, f.Num<Byte>(2));
         Store(inv->Value, f.Num<Long>(3));
         Store(inv->Dur, f.Num<Integer>(4));
     }
-    View().InventoryChanged();
+    views::Game().InventoryChanged();
 }
 
 void HandlePlayerWornEq(const Fields& f)
 {
-    if (PlayerRec* me = world.Local()) {
+    if (PlayerRec* me = session.Local()) {
         Store(me->ArmorSlot, f.Num<Byte>(1));
         Store(me->WeaponSlot, f.Num<Byte>(2));
         Store(me->HelmetSlot, f.Num<Byte>(3));
         Store(me->ShieldSlot, f.Num<Byte>(4));
     }
-    View().InventoryChanged();
+    views::Game().InventoryChanged();
 }
 
 void HandlePlayerHp(const Fields& f) { ApplyVital(f, &PlayerRec::MaxHP, &PlayerRec::HP, SetPlayerHP, Vital::HP); }
@@ -138,7 +140,7 @@ void HandlePlayerSp(const Fields& f) { ApplyVital(f, &PlayerRec::MaxSP, &PlayerR
 
 void HandlePlayerStats(const Fields& f)
 {
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return;
     Store(me->STR, f.Num<Byte>(1));
     Store(me->DEF, f.Num<Byte>(2));
@@ -149,62 +151,48 @@ void HandlePlayerStats(const Fields& f)
 void HandlePlayerData(const Fields& f)
 {
     const auto index = f.Num<Long>(1);
-    PlayerRec* p = index ? world.Players.At(*index) : nullptr;
+    PlayerRec* p = index ? session.Players.At(*index) : nullptr;
     if (!p) return;
-    if (const auto name = f.Text(2)) p->Name = *name;
-    Store(p->Sprite, f.Num<Integer>(3));
-    Store(p->Map, f.Num<Integer>(4));
-    Store(p->X, f.Num<Byte>(5));
-    Store(p->Y, f.Num<Byte>(6));
-    Store(p->Dir, f.Num<Byte>(7));
-    Store(p->Access, f.Num<Byte>(8));
-    Store(p->PK, f.Num<Byte>(9));
+    ReadFields<PlayerDataLayout>(f, 2, *p);
     StandStill(*p);
     // A held arrow must not carry the player on from the position the server just gave.
-    if (*index == world.LocalIndex)
+    if (*index == session.LocalIndex)
         input.UpPressed = input.DownPressed = input.LeftPressed = input.RightPressed = false;
 }
 
 // The step messages read every field first; a missing one counts as 0.
-void HandlePlayerMove(const Fields& f) { MoveCharacter(world.Players, f); }
-void HandleNpcMove(const Fields& f) { MoveCharacter(world.MapNpcs, f); }
-void HandlePlayerDir(const Fields& f) { TurnCharacter(world.Players, f); }
-void HandleNpcDir(const Fields& f) { TurnCharacter(world.MapNpcs, f); }
+void HandlePlayerMove(const Fields& f) { MoveCharacter(session.Players, f); }
+void HandleNpcMove(const Fields& f) { MoveCharacter(scene.MapNpcs, f); }
+void HandlePlayerDir(const Fields& f) { TurnCharacter(session.Players, f); }
+void HandleNpcDir(const Fields& f) { TurnCharacter(scene.MapNpcs, f); }
 
 void HandlePlayerXY(const Fields& f)
 {
     const auto x = f.NumOrZero<Byte>(1), y = f.NumOrZero<Byte>(2);
-    PlayerRec* me = world.Local();
+    PlayerRec* me = session.Local();
     if (!me) return;
     Store(me->X, x);
     Store(me->Y, y);
     StandStill(*me);
 }
 
-void HandleAttack(const Fields& f) { ShowAttack(world.Players, f); }
-void HandleNpcAttack(const Fields& f) { ShowAttack(world.MapNpcs, f); }
+void HandleAttack(const Fields& f) { ShowAttack(session.Players, f); }
+void HandleNpcAttack(const Fields& f) { ShowAttack(scene.MapNpcs, f); }
 
 void HandleSpawnItem(const Fields& f)
 {
     const auto slot = f.Num<Long>(1);
-    MapItemRec* item = slot ? world.MapItems.At(*slot) : nullptr;
+    MapItemRec* item = slot ? scene.MapItems.At(*slot) : nullptr;
     if (!item) return;
-    Store(item->Num, f.Num<Byte>(2));
-    Store(item->Value, f.Num<Long>(3));
-    Store(item->Dur, f.Num<Integer>(4));
-    Store(item->X, f.Num<Byte>(5));
-    Store(item->Y, f.Num<Byte>(6));
+    ReadFields<MapItemLayout>(f, 2, *item);
 }
 
 void HandleSpawnNpc(const Fields& f)
 {
     const auto slot = f.Num<Long>(1);
-    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    MapNpcRec* n = slot ? scene.MapNpcs.At(*slot) : nullptr;
     if (!n) return;
-    Store(n->Num, f.Num<Byte>(2));
-    Store(n->X, f.Num<Byte>(3));
-    Store(n->Y, f.Num<Byte>(4));
-    Store(n->Dir, f.Num<Byte>(5));
+    ReadFields<MapNpcLayout>(f, 2, *n);
     // The attack frame carries on: Attacking and AttackTimer are left alone.
     StandStill(*n);
 }
@@ -212,7 +200,7 @@ void HandleSpawnNpc(const Fields& f)
 void HandleNpcDead(const Fields& f)
 {
     const auto slot = f.Num<Long>(1);
-    MapNpcRec* n = slot ? world.MapNpcs.At(*slot) : nullptr;
+    MapNpcRec* n = slot ? scene.MapNpcs.At(*slot) : nullptr;
     if (!n) return;
     n->Num = 0;
     n->X = 0;
@@ -221,7 +209,7 @@ void HandleNpcDead(const Fields& f)
     StandStill(*n);
 }
 
-void HandleWeather(const Fields& f) { Store(world.GameWeather, f.Num<Long>(1)); }
-void HandleTime(const Fields& f) { Store(world.GameTime, f.Num<Long>(1)); }
+void HandleWeather(const Fields& f) { Store(session.GameWeather, f.Num<Long>(1)); }
+void HandleTime(const Fields& f) { Store(session.GameTime, f.Num<Long>(1)); }
 
 }  // namespace orv

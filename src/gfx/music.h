@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/views.h"
+
 namespace orv {
 
 // Starts the music thread, which loads the soundfont and opens the audio output. Optional: the
@@ -17,6 +19,13 @@ void StopMusic();
 // missing or unreadable file, a missing soundfont or a machine without sound leaves the game
 // silent: no message, at most one line on stderr for the whole run.
 void PlayMusic(const std::string& fileName);
+
+// The maps' music as the game's view plays it.
+class MusicPlayerView final : public MusicView {
+public:
+    void StopMusic() override { orv::StopMusic(); }
+    void PlayMusic(const std::string& fileName) override { orv::PlayMusic(fileName); }
+};
 
 // The player's state, for tests and diagnostics.
 struct MusicStatus {

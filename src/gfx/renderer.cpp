@@ -2,7 +2,7 @@
 #include "gfx/renderer.h"
 
 #include "core/clock.h"
-#include "core/constants.h"
+#include "protocol/constants.h"
 #include "core/palette.h"
 #include "core/players.h"
 #include "core/state.h"
@@ -29,13 +29,9 @@ void DrawTile(const FrameContext& frame, long long n, int x, int y, BlitMode mod
 
 // The shared part of drawing a player or an NPC.
 template <class Character>
-void DrawCharacter(const FrameContext& frame, Character& c, long long sprite)
+void DrawCharacter(const FrameContext& frame, const Character& c, long long sprite)
 {
     const int picture = ChooseSpriteFrame(c.Dir, c.XOffset, c.YOffset, c.Attacking != 0, c.AttackTimer, frame.now);
-    if (TicksPassed(frame.now, c.AttackTimer, 1000)) {
-        c.Attacking = 0;
-        c.AttackTimer = 0;
-    }
     const long long x = static_cast<long long>(c.X) * TileSize + c.XOffset;
     long long y = static_cast<long long>(c.Y) * TileSize + c.YOffset - SpriteLift;
     if (y < 0) y = 0;
@@ -43,17 +39,14 @@ void DrawCharacter(const FrameContext& frame, Character& c, long long sprite)
                 y, BlitMode::SourceKey);
 }
 
-bool OnLocalMap(int index)
+bool OnLocalMap(const Session& session, int index)
 {
-    return IsPlaying(index) && world.Players[index].Map == GetPlayerMap(world.LocalIndex);
+    const PlayerRec* player = session.Players.At(index);
+    const PlayerRec* local = session.Players.At(session.LocalIndex);
+    return player && !player->Name.IsBlank() && player->Map == (local ? local->Map : 0);
 }
 
 }  // namespace
-
-FrameContext MakeFrameContext(QImage& backBuffer, const Sheets& sheets, std::int32_t now)
-{
-    return {TargetOf(backBuffer), sheets.tiles.Source(), sheets.sprites.Source(), sheets.items.Source(), now};
-}
 
 int ChooseSpriteFrame(int dir, int xOffset, int yOffset, bool attacking, Long attackTimer, std::int32_t now)
 {
@@ -97,11 +90,11 @@ std::optional<AttributeMark> AttributeMarkOf(int type)
 
 void BltTile(const FrameContext& frame, int x, int y)
 {
-    const TileRec* tile = world.CurrentMap.TileAt(x, y);
-    const TempTileRec* temp = world.TempTileAt(x, y);
+    const TileRec* tile = frame.scene.CurrentMap.TileAt(x, y);
+    const TempTileRec* temp = frame.scene.TempTileAt(x, y);
     if (!tile || !temp) return;
     DrawTile(frame, tile->Ground, x, y, BlitMode::Opaque);
-    if (loop.MapAnim != 0 && tile->Anim > 0)
+    if (frame.loop.MapAnim != 0 && tile->Anim > 0)
         DrawTile(frame, tile->Anim, x, y, BlitMode::SourceKey);
     else if (temp->DoorOpen == 0 && tile->Mask > 0)
         DrawTile(frame, tile->Mask, x, y, BlitMode::SourceKey);
@@ -109,15 +102,15 @@ void BltTile(const FrameContext& frame, int x, int y)
 
 void BltFringeTile(const FrameContext& frame, int x, int y)
 {
-    const TileRec* tile = world.CurrentMap.TileAt(x, y);
+    const TileRec* tile = frame.scene.CurrentMap.TileAt(x, y);
     if (tile && tile->Fringe > 0) DrawTile(frame, tile->Fringe, x, y, BlitMode::SourceKey);
 }
 
 void BltItem(const FrameContext& frame, int slot)
 {
-    const MapItemRec* item = world.MapItems.At(slot);
+    const MapItemRec* item = frame.scene.MapItems.At(slot);
     if (!item) return;
-    const ItemRec* kind = world.Items.At(item->Num);
+    const ItemRec* kind = frame.session.Items.At(item->Num);
     if (!kind) return;
     DrawPicture(frame, frame.items, 0, static_cast<long long>(kind->Pic) * TileSize,
                 static_cast<long long>(item->X) * TileSize, static_cast<long long>(item->Y) * TileSize,
@@ -126,21 +119,21 @@ void BltItem(const FrameContext& frame, int slot)
 
 void BltNpc(const FrameContext& frame, int slot)
 {
-    MapNpcRec* npc = world.MapNpcs.At(slot);
+    const MapNpcRec* npc = frame.scene.MapNpcs.At(slot);
     if (!npc || npc->Num == 0) return;
-    const NpcRec* kind = world.Npcs.At(npc->Num);
+    const NpcRec* kind = frame.session.Npcs.At(npc->Num);
     if (!kind) return;
     DrawCharacter(frame, *npc, kind->Sprite);
 }
 
 void BltPlayer(const FrameContext& frame, int index)
 {
-    if (PlayerRec* player = world.Players.At(index)) DrawCharacter(frame, *player, player->Sprite);
+    if (const PlayerRec* player = frame.session.Players.At(index)) DrawCharacter(frame, *player, player->Sprite);
 }
 
 void BltPlayerName(const FrameContext& frame, int index)
 {
-    const PlayerRec* player = world.Players.At(index);
+    const PlayerRec* player = frame.session.Players.At(index);
     if (!player) return;
     const std::string name = player->Name.Trimmed();
     const long long x = static_cast<long long>(player->X) * TileSize + player->XOffset + 16
@@ -155,31 +148,32 @@ void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now)
         backBuffer = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
         backBuffer.fill(Qt::black);
     }
-    const FrameContext frame = MakeFrameContext(backBuffer, sheets, now);
+    const FrameContext frame{
+        TargetOf(backBuffer), sheets.tiles.Source(), sheets.sprites.Source(), sheets.items.Source(), now};
 
     for (int y = 0; y <= MaxMapY; ++y)
         for (int x = 0; x <= MaxMapX; ++x) BltTile(frame, x, y);
     for (int slot = 1; slot <= MaxMapItems; ++slot)
-        if (world.MapItems[slot].Num != 0) BltItem(frame, slot);
+        if (frame.scene.MapItems[slot].Num != 0) BltItem(frame, slot);
     for (int slot = 1; slot <= MaxMapNpcs; ++slot) BltNpc(frame, slot);
     for (int i = 1; i <= MaxPlayers; ++i)
-        if (OnLocalMap(i)) BltPlayer(frame, i);
+        if (OnLocalMap(frame.session, i)) BltPlayer(frame, i);
     for (int y = 0; y <= MaxMapY; ++y)
         for (int x = 0; x <= MaxMapX; ++x) BltFringeTile(frame, x, y);
 
     for (int i = 1; i <= MaxPlayers; ++i)
-        if (OnLocalMap(i)) BltPlayerName(frame, i);
-    if (flags.InEditor) {
+        if (OnLocalMap(frame.session, i)) BltPlayerName(frame, i);
+    if (frame.editor.InEditor) {
         for (int y = 0; y <= MaxMapY; ++y)
             for (int x = 0; x <= MaxMapX; ++x)
-                if (const auto mark = AttributeMarkOf(world.CurrentMap.TileAt(x, y)->Type))
+                if (const auto mark = AttributeMarkOf(frame.scene.CurrentMap.TileAt(x, y)->Type))
                     DrawShadowText(frame.target, x * TileSize + 8, y * TileSize + 8, std::string_view(&mark->letter, 1),
                                    ChatPalette[static_cast<std::size_t>(mark->colour)]);
     }
-    DrawShadowText(frame.target, 0, 364, input.ChatInput, TypedLineColour);
-    const std::string mapName = world.CurrentMap.Name.Trimmed();
+    DrawShadowText(frame.target, 0, 364, frame.input.ChatInput, TypedLineColour);
+    const std::string mapName = frame.scene.CurrentMap.Name.Trimmed();
     DrawShadowText(frame.target, MapNameX(mapName.size()), 1, mapName,
-                   ChatPalette[static_cast<std::size_t>(world.CurrentMap.Moral == 0 ? Red : White)]);
+                   ChatPalette[static_cast<std::size_t>(frame.scene.CurrentMap.Moral == 0 ? Red : White)]);
 }
 
 }  // namespace orv

@@ -7,25 +7,30 @@
 #include <optional>
 #include <string_view>
 
-#include "core/records.h"
+#include "core/state.h"
 #include "gfx/blit.h"
 #include "gfx/picture_sheets.h"
+#include "protocol/records.h"
 
 namespace orv {
 
-// What one frame draws into and from, and the tick count it is drawn at.
+// What one frame draws into and from, the state it shows (read only), and the tick count it
+// is drawn at.
 struct FrameContext {
     PixelTarget target;
     PixelSource tiles;
     PixelSource sprites;
     PixelSource items;
     std::int32_t now = 0;
+    const Session& session = orv::session;
+    const Scene& scene = orv::scene;
+    const EditorState& editor = orv::editor;
+    const InputState& input = orv::input;
+    const LoopState& loop = orv::loop;
 };
-FrameContext MakeFrameContext(QImage& backBuffer, const Sheets& sheets, std::int32_t now);
 
-// Composes the whole view from the world tables into backBuffer, which is made 512 x 384
-// Format_RGB32 (and black) first if it is not. Retires the attack frames of the characters
-// it draws (Attacking and AttackTimer back to 0 once an attack is over 1000 ms old).
+// Composes the whole view from the state into backBuffer, which is made 512 x 384
+// Format_RGB32 (and black) first if it is not. Changes nothing but the pixels.
 void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now);
 
 // The steps of a frame. Numbers pointing outside a sheet leave that picture out.

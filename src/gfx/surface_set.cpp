@@ -1,7 +1,7 @@
 // Creating, losing and restoring the drawing objects.
 #include "gfx/surface_set.h"
 
-#include "core/constants.h"
+#include "protocol/constants.h"
 #include "gfx/renderer.h"
 
 namespace orv {

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "core/state.h"
-#include "maps/map_file.h"
+#include "protocol/map_file.h"
 #include "platform/paths.h"
 
 namespace orv {
@@ -35,7 +35,7 @@ std::string MapFileName(long long map) { return MapsFolderName() + "/map" + std:
 
 bool SaveMap(long long map)
 {
-    const MapBytes bytes = EncodeMap(world.StagingMap);
+    const MapBytes bytes = EncodeMap(transfer.StagingMap);
     QSaveFile file(AppFile(MapFileName(map)));
     // Unbuffered, so a write cut short by a full disk is seen here: a buffered flush would
     // drop the rest silently and the short file would replace the good one.
@@ -53,7 +53,7 @@ bool LoadMap(long long map)
 {
     const auto loaded = DecodeMap(Span(ReadMapBytes(map)));
     if (!loaded) return false;
-    world.StagingMap = *loaded;
+    transfer.StagingMap = *loaded;
     return true;
 }
 

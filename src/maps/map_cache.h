@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/records.h"
+#include "protocol/records.h"
 
 namespace orv {
 
@@ -16,12 +16,12 @@ bool FileExists(std::string_view name);
 // "maps/map12.dat": the number in decimal, a minus sign for a negative one.
 std::string MapFileName(long long map);
 
-// Writes world.StagingMap as the cache file of the map. The old file is replaced only by a
+// Writes transfer.StagingMap as the cache file of the map. The old file is replaced only by a
 // complete new one (written beside it, then renamed over it). False when the file could
 // not be written (no folder, no room, not allowed): the map then stays uncached.
 bool SaveMap(long long map);
 
-// Reads the cache file of the map into world.StagingMap. False, and StagingMap unchanged,
+// Reads the cache file of the map into transfer.StagingMap. False, and StagingMap unchanged,
 // when the file is missing, unreadable or shorter than a map.
 bool LoadMap(long long map);
 

@@ -1,13 +1,17 @@
 // The menu replies as the windows show them.
+#include "menus/menu_view.h"
+
+#include "menus/debug_window.h"
+#include "menus/menu_actions.h"
 #include "menus/menu_windows.h"
-#include "menus/startup.h"
-#include "platform/msgbox.h"
 #include "platform/text.h"
-#include "ui/windows_view.h"
+#include "widgets/msgbox.h"
 
 namespace orv {
 
-void WindowsView::AlertMessage(const std::optional<std::string>& text)
+void MenuWindowsView::DebugEcho(std::string_view name) { EchoReceivedMessage(name); }
+
+void MenuWindowsView::AlertMessage(const std::optional<std::string>& text)
 {
     // Back to the main menu from whichever menu window is shown, so that one window stays.
     MenuWindows& m = Menus();
@@ -18,7 +22,7 @@ void WindowsView::AlertMessage(const std::optional<std::string>& text)
     if (text) ShowMessage(*text);
 }
 
-void WindowsView::ShowCharacters(const std::vector<std::string>& rows)
+void MenuWindowsView::ShowCharacters(const std::vector<std::string>& rows)
 {
     MenuWindows& m = Menus();
     m.chars->ShowCentred();
@@ -28,7 +32,7 @@ void WindowsView::ShowCharacters(const std::vector<std::string>& rows)
     m.chars->lstChars->setCurrentRow(0);
 }
 
-void WindowsView::LoginAccepted()
+void MenuWindowsView::LoginAccepted()
 {
     MenuWindows& m = Menus();
     m.status->ShowCentred();
@@ -36,7 +40,7 @@ void WindowsView::LoginAccepted()
     SetStatus("Receiving game data...");
 }
 
-void WindowsView::ShowNewCharacter()
+void MenuWindowsView::ShowNewCharacter()
 {
     MenuWindows& m = Menus();
     m.newChar->ShowCentred();

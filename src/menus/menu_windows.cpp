@@ -7,9 +7,10 @@
 
 #include "core/state.h"
 #include "menus/menu_art.h"
-#include "menus/startup.h"
+#include "menus/menu_actions.h"
+#include "platform/program_end.h"
 #include "net/socket.h"
-#include "platform/msgbox.h"
+#include "widgets/msgbox.h"
 #include "platform/text.h"
 
 namespace orv {
@@ -211,7 +212,7 @@ frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
 
 void frmNewChar::ShowClass(int k)
 {
-    const ClassRec* c = world.Classes.At(k);
+    const ClassRec* c = session.Classes.At(k);
     if (!c) return;
     lblHP->setText(QString::number(c->HP));
     lblMP->setText(QString::number(c->MP));
@@ -226,8 +227,8 @@ void frmNewChar::FillClasses()
 {
     const QSignalBlocker quiet(cmbClass);
     cmbClass->clear();
-    for (int k = 0; k < world.Classes.Count(); ++k)
-        cmbClass->addItem(ToQString(world.Classes.At(k)->Name.Trimmed()));
+    for (int k = 0; k < session.Classes.Count(); ++k)
+        cmbClass->addItem(ToQString(session.Classes.At(k)->Name.Trimmed()));
     cmbClass->setCurrentIndex(0);
     ShowClass(0);
 }

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "ui/picture_button.h"
+#include "widgets/picture_button.h"
 
 namespace orv {
 
@@ -110,7 +110,7 @@ public:
     PictureButton* picCancel;
     // Shows the values of class k (nothing for a class that does not exist).
     void ShowClass(int k);
-    // Refills the class list from world.Classes and shows class 0.
+    // Refills the class list from session.Classes and shows class 0.
     void FillClasses();
 };
 

@@ -1,11 +1,13 @@
 // The server's replies during login and character selection, and the entry into the game.
+#include "net/menu_replies.h"
+
 #include <string>
 #include <vector>
 
 #include "core/state.h"
-#include "core/value.h"
-#include "core/view.h"
-#include "net/handlers.h"
+#include "protocol/layouts.h"
+#include "protocol/value.h"
+#include "core/views.h"
 
 namespace orv {
 namespace {
@@ -14,21 +16,13 @@ namespace {
 void ReadClassList(const Fields& f)
 {
     if (const auto maxClasses = f.Num<Byte>(1)) {
-        world.MaxClasses = *maxClasses;
-        world.Classes.Resize(*maxClasses);
+        session.MaxClasses = *maxClasses;
+        session.Classes.Resize(*maxClasses);
     }
-    for (int k = 0; k <= world.MaxClasses; ++k) {
-        ClassRec* c = world.Classes.At(k);
+    for (int k = 0; k <= session.MaxClasses; ++k) {
+        ClassRec* c = session.Classes.At(k);
         if (!c) continue;
-        const std::size_t at = 2 + 8 * static_cast<std::size_t>(k);
-        if (const auto name = f.Text(at)) c->Name = *name;
-        Store(c->HP, f.Num<Long>(at + 1));
-        Store(c->MP, f.Num<Long>(at + 2));
-        Store(c->SP, f.Num<Long>(at + 3));
-        Store(c->STR, f.Num<Byte>(at + 4));
-        Store(c->DEF, f.Num<Byte>(at + 5));
-        Store(c->SPEED, f.Num<Byte>(at + 6));
-        Store(c->MAGI, f.Num<Byte>(at + 7));
+        ReadFields<ClassLayout>(f, 2 + FieldCount<ClassLayout, ClassRec>() * static_cast<std::size_t>(k), *c);
     }
 }
 
@@ -44,7 +38,7 @@ std::string Trim(std::string_view text)
 void HandleAlertMsg(const Fields& f)
 {
     const auto text = f.Text(1);
-    View().AlertMessage(text ? std::optional<std::string>(std::string(*text)) : std::nullopt);
+    views::Menu().AlertMessage(text ? std::optional<std::string>(std::string(*text)) : std::nullopt);
 }
 
 void HandleAllChars(const Fields& f)
@@ -64,27 +58,27 @@ void HandleAllChars(const Fields& f)
         if (!className || !level) continue;
         rows.push_back(trimmed + " a level " + std::to_string(*level) + " " + std::string(*className));
     }
-    View().ShowCharacters(rows);
+    views::Menu().ShowCharacters(rows);
 }
 
 void HandleLoginOk(const Fields& f)
 {
-    Store(world.LocalIndex, f.Num<Long>(1));
-    View().LoginAccepted();
+    Store(session.LocalIndex, f.Num<Long>(1));
+    views::Menu().LoginAccepted();
 }
 
 void HandleNewCharClasses(const Fields& f)
 {
     ReadClassList(f);
-    View().ShowNewCharacter();
+    views::Menu().ShowNewCharacter();
 }
 
 void HandleClassesData(const Fields& f) { ReadClassList(f); }
 
 void HandleInGame(const Fields&)
 {
-    flags.InGame = true;
-    View().EnterGame();
+    program.InGame = true;
+    views::Game().EnterGame();
 }
 
 }  // namespace orv

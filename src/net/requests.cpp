@@ -1,11 +1,12 @@
 // The request catalogue.
 #include "net/requests.h"
 
-#include "core/constants.h"
+#include "protocol/constants.h"
 #include "core/players.h"
 #include "core/state.h"
 #include "net/link.h"
-#include "net/wire.h"
+#include "protocol/layouts.h"
+#include "protocol/wire.h"
 
 namespace orv {
 namespace {
@@ -23,7 +24,7 @@ void Send(std::string_view name, const Fields&... fields)
 const PlayerRec& LocalPlayer()
 {
     static const PlayerRec none;
-    const PlayerRec* p = world.Local();
+    const PlayerRec* p = session.Local();
     return p ? *p : none;
 }
 
@@ -102,52 +103,26 @@ void SendEditNpc(std::int32_t number) { Send("EDITNPC", number); }
 void SendEditShop(std::int32_t number) { Send("EDITSHOP", number); }
 void SendEditSpell(std::int32_t number) { Send("EDITSPELL", number); }
 
-void SendSaveItem(std::int32_t number)
+template <class Layout, class Record>
+void SendDefinition(std::string_view name, std::int32_t number, const Record* record)
 {
-    const ItemRec* item = world.Items.At(number);
-    if (!item) return;
-    Send("SAVEITEM", number, item->Name.Trimmed(), item->Pic, int{item->Type}, item->Data1, item->Data2, item->Data3);
-}
-
-void SendSaveNpc(std::int32_t number)
-{
-    const NpcRec* npc = world.Npcs.At(number);
-    if (!npc) return;
-    Send("SAVENPC", number, npc->Name.Trimmed(), npc->AttackSay.Trimmed(), npc->Sprite, npc->SpawnSecs,
-        int{npc->Behavior}, int{npc->Range}, npc->DropChance, int{npc->DropItem}, npc->DropItemValue,
-        int{npc->STR}, int{npc->DEF}, int{npc->SPEED}, int{npc->MAGI});
-}
-
-void SendSaveShop(std::int32_t number)
-{
-    const ShopRec* shop = world.Shops.At(number);
-    if (!shop) return;
-    MessageBuilder message("SAVESHOP");
-    message << number << shop->Name.Trimmed() << shop->JoinSay.Trimmed() << shop->LeaveSay.Trimmed()
-            << int{shop->FixesItems};
-    for (const TradeItemRec& offer : shop->TradeItem)
-        message << offer.GiveItem << offer.GiveValue << offer.GetItem << offer.GetValue;
+    if (!record) return;
+    MessageBuilder message(name);
+    message << number;
+    WriteFields<Layout>(message, *record);
     Send(message);
 }
 
-void SendSaveSpell(std::int32_t number)
-{
-    const SpellRec* spell = world.Spells.At(number);
-    if (!spell) return;
-    Send("SAVESPELL", number, spell->Name.Trimmed(), int{spell->ClassReq}, int{spell->LevelReq}, int{spell->Type},
-        spell->Data1, spell->Data2, spell->Data3);
-}
+void SendSaveItem(std::int32_t number) { SendDefinition<ItemLayout>("SAVEITEM", number, session.Items.At(number)); }
+void SendSaveNpc(std::int32_t number) { SendDefinition<NpcLayout>("SAVENPC", number, session.Npcs.At(number)); }
+void SendSaveShop(std::int32_t number) { SendDefinition<ShopLayout>("SAVESHOP", number, session.Shops.At(number)); }
+void SendSaveSpell(std::int32_t number) { SendDefinition<SpellLayout>("SAVESPELL", number, session.Spells.At(number)); }
 
 void SendMapData()
 {
-    const MapRec& map = world.CurrentMap;
     MessageBuilder message("MAPDATA");
-    message << GetPlayerMap(world.LocalIndex) << map.Name.Trimmed() << map.Revision << int{map.Moral} << map.Up
-            << map.Down << map.Left << map.Right << int{map.Music} << map.BootMap << int{map.BootX}
-            << int{map.BootY} << int{map.Shop};
-    for (const TileRec& t : map.Tile)
-        message << t.Ground << t.Mask << t.Anim << t.Fringe << int{t.Type} << t.Data1 << t.Data2 << t.Data3;
-    for (Byte npc : map.Npc) message << int{npc};
+    message << GetPlayerMap(session.LocalIndex);
+    WriteFields<MapLayout>(message, scene.CurrentMap);
     Send(message);
 }
 

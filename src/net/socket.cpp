@@ -7,10 +7,15 @@
 #include <algorithm>
 
 #include "core/clock.h"
-#include "net/dispatch.h"
 #include "platform/events.h"
 
 namespace orv {
+
+namespace {
+MessageSink messageSink = nullptr;
+}  // namespace
+
+void SetMessageSink(MessageSink sink) { messageSink = sink; }
 
 GameSocket::GameSocket()
 {
@@ -83,7 +88,7 @@ void GameSocket::HandleNextMessage()
         handlingQueued_ = true;
         QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
     }
-    HandleData(*message);
+    if (messageSink) messageSink(*message);
 }
 
 GameSocket& Socket()

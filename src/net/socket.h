@@ -1,13 +1,14 @@
-// The TCP connection to the game server and the receive path into HandleData.
+// The TCP connection to the game server and the receive path into the message handlers.
 #pragma once
 
 #include <QObject>
 #include <QTcpSocket>
 
 #include <string>
+#include <string_view>
 
 #include "net/link.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 namespace orv {
 
@@ -49,13 +50,15 @@ private:
     bool handlingQueued_ = false;  // a queued call to HandleNextMessage is pending
 };
 
+// Where each received message goes (its terminator removed); none set: messages are dropped.
+using MessageSink = void (*)(std::string_view message);
+void SetMessageSink(MessageSink sink);
+
 // The client's socket, created on first use.
 GameSocket& Socket();
 
 // Part of start-up: host and port from the command line; does not connect.
 void TcpInit(const std::string& host, quint16 port = DefaultPort);
 bool ConnectToServer();
-// Closes the socket and hides whichever menu window is visible.
-void TcpDestroy();
 
 }  // namespace orv

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/palette.h"
-#include "core/view.h"
+#include "core/views.h"
 #include "platform/text.h"
 
 namespace orv {
@@ -72,6 +72,6 @@ void SetUpChatLog(QTextEdit& log, QWidget* focusTarget)
     log.installEventFilter(new FocusForwarder(&log, focusTarget));
 }
 
-void AddText(std::string_view text, int colour) { View().AddText(text, colour); }
+void AddText(std::string_view text, int colour) { views::Game().AddText(text, colour); }
 
 }  // namespace orv

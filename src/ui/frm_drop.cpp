@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/constants.h"
+#include "protocol/constants.h"
 #include "core/state.h"
 #include "game/inventory_rules.h"
 #include "net/requests.h"
@@ -40,7 +40,7 @@ frmDrop::frmDrop(std::optional<int> slot, QWidget* parent)
     // On opening: the name of the item in the slot, and the amount 1 (capped).
     if (slot_) {
         item_ = LocalPlayerOrEmpty().Inv[*slot_].Num;
-        if (const ItemRec* item = item_ >= 1 ? world.Items.At(item_) : nullptr)
+        if (const ItemRec* item = item_ >= 1 ? session.Items.At(item_) : nullptr)
             lblName->setText(QString::fromLatin1(item->Name.Trimmed()));
     }
     ShowAmount(0);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/records.h"
+#include "protocol/records.h"
 
 #include "ui/game_dialog.h"
 

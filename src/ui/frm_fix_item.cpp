@@ -12,7 +12,7 @@ frmFixItem::frmFixItem(QWidget* parent) : PictureDialog("Orvane Online (Fix Item
     Label1 = AddLabel("Please select the item you wish to fix.", {224, 80, 305, 25});
     Label2 = AddLabel("Item", {224, 120, 57, 25});
     cmbItem = AddList({280, 120, 249, 27});
-    for (const std::string& line : FixItemLines(LocalPlayerOrEmpty(), world.Items))
+    for (const std::string& line : FixItemLines(LocalPlayerOrEmpty(), session.Items))
         cmbItem->addItem(QString::fromLatin1(line));
     cmbItem->setCurrentIndex(0);
     chkFix = AddButton("Fix", {272, 232});

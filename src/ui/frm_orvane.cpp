@@ -14,7 +14,7 @@
 #include "art/panel_art.h"
 #include "game/chat_input.h"
 #include "game/movement.h"
-#include "menus/startup.h"
+#include "platform/program_end.h"
 #include "net/requests.h"
 #include "platform/keyboard.h"
 #include "ui/chat_log.h"

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "ui/picture_button.h"
+#include "widgets/picture_button.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "ui/picture_button.h"
+#include "widgets/picture_button.h"
 
 namespace orv {
 

@@ -1,40 +1,47 @@
-// The game window's side of the view: entering the game, the chat log, vitals and panels.
+// The game window's side of the views.
+#include "ui/game_window_view.h"
+
 #include <QTimer>
 
+#include "core/clock.h"
+#include "core/state.h"
 #include "game/loop.h"
+#include "menus/menu_actions.h"
+#include "menus/menu_windows.h"
+#include "platform/events.h"
+#include "platform/program_end.h"
 #include "platform/text.h"
 #include "ui/chat_log.h"
 #include "ui/frm_orvane.h"
 #include "ui/panels.h"
-#include "ui/windows_view.h"
+#include "ui/surfaces.h"
 
 namespace orv {
 
-void WindowsView::EnterGame()
+void GameWindowView::EnterGame()
 {
     // The game is entered once per run: a repeated "ingame" must not start a second loop
     // inside the hand-overs of the first.
-    static bool entered = false;
-    if (entered) return;
-    entered = true;
+    if (program.GameEntered) return;
+    program.GameEntered = true;
     GameInit();
     // The loop runs at the top of the event queue once this message's handler has returned,
     // so later messages are handled in its hand-overs rather than waiting under it.
     QTimer::singleShot(0, [] { GameLoop(); });
 }
 
-void WindowsView::InventoryChanged() { FillInventoryList(); }
+void GameWindowView::InventoryChanged() { FillInventoryList(); }
 
-void WindowsView::VitalChanged(Vital which, const std::string& caption)
+void GameWindowView::VitalChanged(Vital which, const std::string& caption)
 {
     frmOrvane& w = GameWindow();
     QLabel* label = which == Vital::HP ? w.lblHP : which == Vital::MP ? w.lblMP : w.lblSP;
     label->setText(ToQString(caption));
 }
 
-void WindowsView::AddText(std::string_view text, int colour) { AppendChatLine(*GameWindow().txtChat, text, colour); }
+void GameWindowView::AddText(std::string_view text, int colour) { AppendChatLine(*GameWindow().txtChat, text, colour); }
 
-void WindowsView::SpellsArrived()
+void GameWindowView::SpellsArrived()
 {
     FillSpellsList();
     frmOrvane& w = GameWindow();
@@ -42,7 +49,7 @@ void WindowsView::SpellsArrived()
     w.picPlayerSpells->raise();
 }
 
-void WindowsView::ShowInventory()
+void GameWindowView::ShowInventory()
 {
     FillInventoryList();
     frmOrvane& w = GameWindow();
@@ -50,8 +57,47 @@ void WindowsView::ShowInventory()
     w.picInv->raise();
 }
 
-void WindowsView::OpenTraining() { orv::OpenTraining(); }
+void GameWindowView::OpenTraining() { orv::OpenTraining(); }
 
-void WindowsView::OpenTrade(bool fixesItems, const std::vector<std::string>& lines) { OpenTradeDialog(fixesItems, lines); }
+void GameWindowView::OpenTrade(bool fixesItems, const std::vector<std::string>& lines)
+{
+    OpenTradeDialog(fixesItems, lines);
+}
+
+void GameWindowView::OpenGameWindow()
+{
+    GameWindow().Open();
+    Menus().status->hide();
+    GameWindow().ResizeChatLog();
+    // InitDirectX: the drawing objects follow the window onto its screen.
+    if (!releaseRegistered_) {
+        AtGameDestroy(DestroyDirectX);
+        releaseRegistered_ = true;
+    }
+    GameWindow().show();
+    WatchScreenChanges();
+    orv::InitSurfaces();
+}
+
+void GameWindowView::FocusGameScreen() { GameWindow().picScreen->setFocus(Qt::OtherFocusReason); }
+
+bool GameWindowView::NeedToRestoreSurfaces() { return orv::NeedToRestoreSurfaces(); }
+void GameWindowView::RestoreSurfaces() { orv::RestoreSurfaces(); }
+void GameWindowView::InitSurfaces() { orv::InitSurfaces(); }
+
+void GameWindowView::DrawFrame()
+{
+    SurfaceSet& surfaces = Surfaces();
+    if (!surfaces.Created()) return;
+    surfaces.Compose(GetTickCount());
+    GameWindow().picScreen->ShowFrame(surfaces.BackBuffer());
+}
+
+void GameWindowView::CloseGameWindow()
+{
+    GameWindow().hide();
+    Menus().status->ShowCentred();
+    SetStatus("Destroying game data...");
+}
 
 }  // namespace orv

@@ -33,8 +33,8 @@ std::optional<int> SelectedSlot(const QListWidget& list, int lines)
 
 }  // namespace
 
-void FillInventoryList(QListWidget& list) { Fill(list, InventoryLines(LocalPlayerOrEmpty(), world.Items)); }
-void FillSpellsList(QListWidget& list) { Fill(list, SpellLines(LocalPlayerOrEmpty(), world.Spells)); }
+void FillInventoryList(QListWidget& list) { Fill(list, InventoryLines(LocalPlayerOrEmpty(), session.Items)); }
+void FillSpellsList(QListWidget& list) { Fill(list, SpellLines(LocalPlayerOrEmpty(), session.Spells)); }
 
 void FillInventoryList() { FillInventoryList(*GameWindow().lstInv); }
 void FillSpellsList() { FillSpellsList(*GameWindow().lstSpells); }
@@ -48,7 +48,7 @@ void DropItem()
 {
     const auto slot = SelectedSlot(*GameWindow().lstInv, MaxInv);
     if (!slot) return;
-    switch (DropKindOf(LocalPlayerOrEmpty(), *slot, world.Items)) {
+    switch (DropKindOf(LocalPlayerOrEmpty(), *slot, session.Items)) {
     case DropKind::Nothing:
         break;
     case DropKind::AskAmount: {

@@ -15,7 +15,7 @@ TEST_F(PlayersTest, NamesArePaddedCutAndReadBackTrimmed)
 {
     SetPlayerName(1, "Ann");
     EXPECT_EQ(GetPlayerName(1), "Ann");
-    EXPECT_EQ(world.Players[1].Name.Raw(), std::string("Ann") + std::string(17, ' '));
+    EXPECT_EQ(session.Players[1].Name.Raw(), std::string("Ann") + std::string(17, ' '));
     EXPECT_TRUE(IsPlaying(1));
 
     SetPlayerName(2, "ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
@@ -32,9 +32,9 @@ TEST_F(PlayersTest, VitalsClampDownToTheMaximumOnly)
     };
     for (const Case c : {Case{100, 150, 100}, Case{0, 5, 0}, Case{100, 40, 40}, Case{100, -5, -5}}) {
         ResetAllState();
-        world.Players[4].MaxHP = static_cast<Long>(c.max);
-        world.Players[4].MaxMP = static_cast<Long>(c.max);
-        world.Players[4].MaxSP = static_cast<Long>(c.max);
+        session.Players[4].MaxHP = static_cast<Long>(c.max);
+        session.Players[4].MaxMP = static_cast<Long>(c.max);
+        session.Players[4].MaxSP = static_cast<Long>(c.max);
         SetPlayerHP(4, c.value);
         SetPlayerMP(4, c.value);
         SetPlayerSP(4, c.value);
@@ -46,7 +46,7 @@ TEST_F(PlayersTest, VitalsClampDownToTheMaximumOnly)
 
 TEST_F(PlayersTest, OutOfRangeIndicesAndValuesChangeNothing)
 {
-    const World before = world;
+    const Session before = session;
     SetPlayerName(0, "Nobody");
     SetPlayerName(71, "Nobody");
     SetPlayerSprite(-1, 3);
@@ -54,11 +54,11 @@ TEST_F(PlayersTest, OutOfRangeIndicesAndValuesChangeNothing)
     SetPlayerInvItemNum(1, 51, 5);
     EXPECT_EQ(GetPlayerName(71), "");
     EXPECT_EQ(GetPlayerInvItemNum(1, 51), 0);
-    EXPECT_TRUE(world.Players == before.Players);
+    EXPECT_TRUE(session.Players == before.Players);
 
     SetPlayerSTR(1, 200);
     SetPlayerSTR(1, 300);  // does not fit a byte: kept
-    EXPECT_EQ(world.Players[1].STR, 200);
+    EXPECT_EQ(session.Players[1].STR, 200);
     SetPlayerMap(1, 70000);  // does not fit 16 bits
     EXPECT_EQ(GetPlayerMap(1), 0);
     SetPlayerInvItemValue(1, 50, 4'000'000'000LL);
@@ -67,7 +67,7 @@ TEST_F(PlayersTest, OutOfRangeIndicesAndValuesChangeNothing)
 
 TEST_F(PlayersTest, ClearPlayerEmptiesEveryField)
 {
-    PlayerRec& p = world.Players[70];
+    PlayerRec& p = session.Players[70];
     SetPlayerName(70, "Bob");
     p.Sprite = 3;
     p.Access = 4;
@@ -83,10 +83,10 @@ TEST_F(PlayersTest, ClearPlayerEmptiesEveryField)
 
 TEST_F(PlayersTest, ClearTempTileResetsEveryDoorCorner)
 {
-    world.TempTileAt(0, 0)->DoorOpen = 1;
-    world.TempTileAt(15, 11)->DoorOpen = 255;
-    EXPECT_EQ(world.TempTileAt(16, 0), nullptr);
+    scene.TempTileAt(0, 0)->DoorOpen = 1;
+    scene.TempTileAt(15, 11)->DoorOpen = 255;
+    EXPECT_EQ(scene.TempTileAt(16, 0), nullptr);
     ClearTempTile();
-    EXPECT_EQ(world.TempTileAt(0, 0)->DoorOpen, 0);
-    EXPECT_EQ(world.TempTileAt(15, 11)->DoorOpen, 0);
+    EXPECT_EQ(scene.TempTileAt(0, 0)->DoorOpen, 0);
+    EXPECT_EQ(scene.TempTileAt(15, 11)->DoorOpen, 0);
 }

@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "maps/map_cache.h"
-#include "maps/map_file.h"
+#include "protocol/map_file.h"
 #include "maps/map_fixture.h"
 #include "platform/paths.h"
 
@@ -26,7 +26,7 @@ TEST(MapCache, FileNamesFollowTheNumber)
 TEST(MapCache, SaveWritesTheStagingMapAndLoadReadsItBack)
 {
     test::AppFolder app;
-    world.StagingMap = test::SampleMap(3);
+    transfer.StagingMap = test::SampleMap(3);
     ASSERT_TRUE(SaveMap(5));
     const QByteArray file = app.Read("maps/map5.dat");
     ASSERT_EQ(file.size(), 2924);
@@ -35,9 +35,9 @@ TEST(MapCache, SaveWritesTheStagingMapAndLoadReadsItBack)
     EXPECT_TRUE(FileExists("maps/map5.dat"));
     EXPECT_EQ(GetMapRevision(5), 3);
 
-    world.StagingMap = MapRec{};
+    transfer.StagingMap = MapRec{};
     ASSERT_TRUE(LoadMap(5));
-    EXPECT_EQ(world.StagingMap, test::SampleMap(3));
+    EXPECT_EQ(transfer.StagingMap, test::SampleMap(3));
 
     // Map 0 and negative numbers are files like any other.
     ASSERT_TRUE(SaveMap(0));
@@ -50,7 +50,7 @@ TEST(MapCache, AnOverwriteLeavesExactlyOneMapAndNoTemporaryFiles)
 {
     test::AppFolder app;
     app.Write("maps/map5.dat", QByteArray(5000, 'x'));
-    world.StagingMap = test::SampleMap(4);
+    transfer.StagingMap = test::SampleMap(4);
     ASSERT_TRUE(SaveMap(5));
     EXPECT_EQ(app.Read("maps/map5.dat").size(), 2924);
     EXPECT_EQ(GetMapRevision(5), 4);
@@ -60,8 +60,8 @@ TEST(MapCache, AnOverwriteLeavesExactlyOneMapAndNoTemporaryFiles)
 TEST(MapCache, MissingShortOrFolderFilesAreMisses)
 {
     test::AppFolder app;
-    world.StagingMap = test::SampleMap(9);
-    const MapRec before = world.StagingMap;
+    transfer.StagingMap = test::SampleMap(9);
+    const MapRec before = transfer.StagingMap;
 
     EXPECT_FALSE(FileExists("maps/map1.dat"));
     EXPECT_FALSE(GetMapRevision(1));
@@ -83,7 +83,7 @@ TEST(MapCache, MissingShortOrFolderFilesAreMisses)
     EXPECT_FALSE(SaveMap(4));
 
     EXPECT_FALSE(FileExists("maps"));  // a folder is not a file
-    EXPECT_EQ(world.StagingMap, before);
+    EXPECT_EQ(transfer.StagingMap, before);
 }
 
 TEST(MapCache, AFolderThatCannotBeWrittenLeavesTheMapUncached)
@@ -92,7 +92,7 @@ TEST(MapCache, AFolderThatCannotBeWrittenLeavesTheMapUncached)
     test::AppFolder app;
     QDir(QString::fromStdString(app.Path("maps"))).removeRecursively();
     app.Write("maps", "not a folder");
-    world.StagingMap = test::SampleMap(1);
+    transfer.StagingMap = test::SampleMap(1);
     EXPECT_FALSE(SaveMap(5));
     EXPECT_FALSE(FileExists("maps/map5.dat"));
     EXPECT_FALSE(GetMapRevision(5));
@@ -105,7 +105,7 @@ TEST(MapCache, AFolderThatCannotBeWrittenLeavesTheMapUncached)
 TEST(MapCache, AWriteThatRunsOutOfRoomKeepsTheOldFile)
 {
     test::AppFolder app;
-    world.StagingMap = test::SampleMap(1);
+    transfer.StagingMap = test::SampleMap(1);
     ASSERT_TRUE(SaveMap(5));
 
     // A file size limit below one map stands in for a full disk.
@@ -115,7 +115,7 @@ TEST(MapCache, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     rlimit small = old;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    world.StagingMap = test::SampleMap(2);
+    transfer.StagingMap = test::SampleMap(2);
     const bool saved = SaveMap(5);
     setrlimit(RLIMIT_FSIZE, &old);
 

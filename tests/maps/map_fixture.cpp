@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "core/state.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "platform/paths.h"
 
 namespace orv::test {
@@ -36,36 +36,6 @@ void AppFolder::Write(const std::string& relative, const QByteArray& bytes) cons
 {
     QFile file(QString::fromStdString(Path(relative)));
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
-MapRec SampleMap(Long revision)
-{
-    MapRec map;
-    map.Name = "Riverside";
-    map.Revision = revision;
-    map.Moral = 1;
-    map.Up = 11;
-    map.Down = -12;
-    map.Left = 13;
-    map.Right = 14;
-    map.Music = 7;
-    map.BootMap = 300;
-    map.BootX = 4;
-    map.BootY = 9;
-    map.Shop = 2;
-    for (int i = 0; i < MapWidth * MapHeight; ++i) {
-        TileRec& t = map.Tile[static_cast<std::size_t>(i)];
-        t.Ground = static_cast<Integer>(i);
-        t.Mask = static_cast<Integer>(1000 + i);
-        t.Anim = static_cast<Integer>(-i);
-        t.Fringe = static_cast<Integer>(2000 + i);
-        t.Type = static_cast<Byte>(i % 7);
-        t.Data1 = static_cast<Integer>(3000 + i);
-        t.Data2 = static_cast<Integer>(-3000 - i);
-        t.Data3 = static_cast<Integer>(i * 100);
-    }
-    for (int slot = 1; slot <= MaxMapNpcs; ++slot) map.Npc[slot] = static_cast<Byte>(20 + slot);
-    return map;
 }
 
 std::string MapDataMessage(long long n, const MapRec& map)

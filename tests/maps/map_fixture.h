@@ -1,4 +1,4 @@
-// Shared pieces of the map tests: a temporary executable folder and sample maps.
+// Shared pieces of the map tests: a temporary executable folder and the "mapdata" message.
 #pragma once
 
 #include <QByteArray>
@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "core/records.h"
+#include "protocol/records.h"
+#include "protocol/sample_records.h"
 
 namespace orv::test {
 
@@ -23,9 +24,6 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// A map in which every field holds a value different from the others and from 0.
-MapRec SampleMap(Long revision);
 
 // The "mapdata" message of map number n, as the server composes it (without terminator).
 std::string MapDataMessage(long long n, const MapRec& map);

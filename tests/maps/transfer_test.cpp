@@ -10,9 +10,9 @@
 #include "core/players.h"
 #include "core/state.h"
 #include "maps/map_cache.h"
-#include "maps/map_file.h"
+#include "protocol/map_file.h"
 #include "maps/map_fixture.h"
-#include "net/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "support/recording.h"
 
 namespace orv {
@@ -50,10 +50,10 @@ class Transfer : public ::testing::Test {
 protected:
     Transfer()
     {
-        world.LocalIndex = 3;
+        session.LocalIndex = 3;
         for (int i : {1, 3, 70}) {
             SetPlayerName(i, "P" + std::to_string(i));
-            world.Players[i].Map = 9;
+            session.Players[i].Map = 9;
         }
     }
 
@@ -85,24 +85,24 @@ TEST_F(Transfer, FirstVisitAsksForTheMapAndCachesIt)
     ASSERT_EQ(file.size(), 2924);
     EXPECT_EQ(file.mid(20, 4), QByteArray("\x03\x00\x00\x00", 4));
 
-    EXPECT_EQ(world.CurrentMap, map);
-    EXPECT_FALSE(flags.GettingMap);
-    EXPECT_EQ(world.MapItems[7], (MapItemRec{7, 700, 8, 7, 7}));
-    EXPECT_EQ(world.MapNpcs[5].Num, 15);
-    EXPECT_EQ(world.MapNpcs[5].Y, 7);
-    EXPECT_EQ(world.MapNpcs[5].Dir, 1);
+    EXPECT_EQ(scene.CurrentMap, map);
+    EXPECT_FALSE(transfer.GettingMap);
+    EXPECT_EQ(scene.MapItems[7], (MapItemRec{7, 700, 8, 7, 7}));
+    EXPECT_EQ(scene.MapNpcs[5].Num, 15);
+    EXPECT_EQ(scene.MapNpcs[5].Y, 7);
+    EXPECT_EQ(scene.MapNpcs[5].Dir, 1);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"stopmusic", "play:music7.mid"}));
 }
 
 TEST_F(Transfer, SameRevisionComesFromTheCache)
 {
     Visit(5, test::SampleMap(3));
-    world.CurrentMap = MapRec{};
-    world.StagingMap = MapRec{};
+    scene.CurrentMap = MapRec{};
+    transfer.StagingMap = MapRec{};
 
     // The server does not send the map again: what is drawn comes from the file.
     EXPECT_EQ(Visit(5, test::SampleMap(3)), "needmap|no");
-    EXPECT_EQ(world.CurrentMap, test::SampleMap(3));
+    EXPECT_EQ(scene.CurrentMap, test::SampleMap(3));
 }
 
 TEST_F(Transfer, AnyOtherRevisionOrABadFileAsksAgain)
@@ -114,11 +114,11 @@ TEST_F(Transfer, AnyOtherRevisionOrABadFileAsksAgain)
     EXPECT_EQ(Visit(5, test::SampleMap(2)), "needmap|yes");  // the cache is newer than the server
 
     app.Write("maps/map5.dat", app.Read("maps/map5.dat").left(100));
-    world.StagingMap = MapRec{};
+    transfer.StagingMap = MapRec{};
     link.Clear();
     HandleData(Message({"checkformap", "5", "2"}));
     EXPECT_EQ(link.Sent(), std::vector<std::string>{"needmap|yes"});
-    EXPECT_EQ(world.StagingMap, MapRec{});  // a short file is not loaded
+    EXPECT_EQ(transfer.StagingMap, MapRec{});  // a short file is not loaded
 
     // Without a number or a revision nothing can be checked: the map is asked for.
     for (const std::string& bad : {Message({"checkformap"}), Message({"checkformap", "5"}),
@@ -131,35 +131,35 @@ TEST_F(Transfer, AnyOtherRevisionOrABadFileAsksAgain)
 
 TEST_F(Transfer, AnnouncementHidesOtherPlayersAndClosesDoors)
 {
-    world.TempTileAt(4, 4)->DoorOpen = 1;
+    scene.TempTileAt(4, 4)->DoorOpen = 1;
     HandleData(Message({"checkformap", "5", "3"}));
-    EXPECT_EQ(world.Players[1].Map, 0);
-    EXPECT_EQ(world.Players[70].Map, 0);
-    EXPECT_EQ(world.Players[3].Map, 9);  // the local player keeps its map
-    EXPECT_EQ(world.TempTileAt(4, 4)->DoorOpen, 0);
+    EXPECT_EQ(session.Players[1].Map, 0);
+    EXPECT_EQ(session.Players[70].Map, 0);
+    EXPECT_EQ(session.Players[3].Map, 9);  // the local player keeps its map
+    EXPECT_EQ(scene.TempTileAt(4, 4)->DoorOpen, 0);
 }
 
 TEST_F(Transfer, NothingChangesBeforeTheTransferIsDone)
 {
     const MapRec old = test::SampleMap(1);
-    world.CurrentMap = old;
+    scene.CurrentMap = old;
     HandleData(Message({"checkformap", "5", "3"}));
     HandleData(test::MapDataMessage(5, test::SampleMap(3)));
     HandleData(ItemsMessage());
     HandleData(NpcsMessage());
-    EXPECT_EQ(world.CurrentMap, old);
-    EXPECT_EQ(world.MapItems[1], MapItemRec{});
-    EXPECT_TRUE(flags.GettingMap);
+    EXPECT_EQ(scene.CurrentMap, old);
+    EXPECT_EQ(scene.MapItems[1], MapItemRec{});
+    EXPECT_TRUE(transfer.GettingMap);
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(Transfer, NpcsArriveStandingStill)
 {
-    world.MapNpcs[2].Attacking = 1;
-    world.MapNpcs[2].XOffset = 20;
+    scene.MapNpcs[2].Attacking = 1;
+    scene.MapNpcs[2].XOffset = 20;
     HandleData(NpcsMessage());
     HandleData("mapdone");
-    EXPECT_EQ(world.MapNpcs[2], (MapNpcRec{12, 2, 4, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(scene.MapNpcs[2], (MapNpcRec{12, 2, 4, 2, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Transfer, SilentMapStopsTheOldMusic)
@@ -172,9 +172,9 @@ TEST_F(Transfer, SilentMapStopsTheOldMusic)
 
 TEST_F(Transfer, MapArrivingWhileEditingClosesTheEditor)
 {
-    flags.InEditor = true;
+    editor.InEditor = true;
     HandleData(test::MapDataMessage(5, test::SampleMap(3)));
-    EXPECT_FALSE(flags.InEditor);
+    EXPECT_FALSE(editor.InEditor);
     EXPECT_EQ(view.calls, std::vector<std::string>{"editorclosed"});
 
     view.calls.clear();
@@ -184,7 +184,7 @@ TEST_F(Transfer, MapArrivingWhileEditingClosesTheEditor)
 
 TEST_F(Transfer, BadFieldsKeepTheEarlierValuesAndAreStillWritten)
 {
-    world.StagingMap = test::SampleMap(3);
+    transfer.StagingMap = test::SampleMap(3);
     std::string text = test::MapDataMessage(5, test::SampleMap(8));
     // Moral 300 does not fit a byte; Ground of tile (1, 0) does not fit an integer; the last
     // two NPC slots are missing.
@@ -206,14 +206,14 @@ TEST_F(Transfer, BadFieldsKeepTheEarlierValuesAndAreStillWritten)
     expected.Npc[4] = test::SampleMap(3).Npc[4];
     expected.Npc[5] = test::SampleMap(3).Npc[5];
     expected.Name = "A name that is far t";
-    EXPECT_EQ(world.StagingMap, expected);
-    world.StagingMap = MapRec{};
+    EXPECT_EQ(transfer.StagingMap, expected);
+    transfer.StagingMap = MapRec{};
     ASSERT_TRUE(LoadMap(5));
-    EXPECT_EQ(world.StagingMap, expected);
+    EXPECT_EQ(transfer.StagingMap, expected);
 
     // A message without fields changes nothing and writes no file.
     HandleData("mapdata");
-    EXPECT_EQ(world.StagingMap, expected);
+    EXPECT_EQ(transfer.StagingMap, expected);
     EXPECT_EQ(QDir(QString::fromStdString(app.Path("maps"))).entryList(QDir::Files), QStringList{"map5.dat"});
 }
 
@@ -223,18 +223,18 @@ TEST_F(Transfer, AnUnwritableCacheStillChangesTheMap)
     app.Write("maps", "a file where the folder should be");
 
     EXPECT_EQ(Visit(5, test::SampleMap(3)), "needmap|yes");
-    EXPECT_EQ(world.CurrentMap, test::SampleMap(3));
-    EXPECT_FALSE(flags.GettingMap);
+    EXPECT_EQ(scene.CurrentMap, test::SampleMap(3));
+    EXPECT_FALSE(transfer.GettingMap);
     EXPECT_EQ(Visit(5, test::SampleMap(3)), "needmap|yes");
 }
 
 TEST_F(Transfer, DoneCopiesWhateverIsStaged)
 {
-    world.StagingMap = test::SampleMap(11);
-    world.StagingMapItems[20] = MapItemRec{3, 4, 5, 6, 7};
+    transfer.StagingMap = test::SampleMap(11);
+    transfer.StagingMapItems[20] = MapItemRec{3, 4, 5, 6, 7};
     HandleData("MAPDONE");
-    EXPECT_EQ(world.CurrentMap, test::SampleMap(11));
-    EXPECT_EQ(world.MapItems[20], (MapItemRec{3, 4, 5, 6, 7}));
+    EXPECT_EQ(scene.CurrentMap, test::SampleMap(11));
+    EXPECT_EQ(scene.MapItems[20], (MapItemRec{3, 4, 5, 6, 7}));
 }
 
 }  // namespace

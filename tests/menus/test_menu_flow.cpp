@@ -5,11 +5,11 @@
 
 #include "core/state.h"
 #include "menus/menu_windows.h"
-#include "menus/startup.h"
+#include "platform/program_end.h"
 #include "net/socket.h"
 #include "support/modal.h"
 #include "support/script_server.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -20,7 +20,7 @@ class MenuFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallWindowsView();
+        test::InstallWindowViews();
         ResetAllState();
         SetExitForTests([this] { ++exits; });
         TcpInit("127.0.0.1", server.Port());
@@ -219,7 +219,7 @@ TEST_F(MenuFlow, UseAndDeleteTheSelectedCharacter)
     ASSERT_TRUE(server.WaitForMessages(1));
     EXPECT_EQ(server.TakeReceived()[0], "usechar|1");
     server.Send({"loginok", "7"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return world.LocalIndex == 7; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.LocalIndex == 7; }));
     EXPECT_EQ(Visible(), m.status);
     EXPECT_EQ(m.status->lblStatus->text(), "Receiving game data...");
 }

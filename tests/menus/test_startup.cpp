@@ -8,12 +8,13 @@
 
 #include "core/state.h"
 #include "menus/menu_windows.h"
+#include "menus/menu_actions.h"
 #include "menus/startup.h"
 #include "net/socket.h"
 #include "platform/paths.h"
 #include "support/modal.h"
 #include "support/script_server.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -55,12 +56,12 @@ TEST(StartUp, CreatesTheMapsFolderOnceAndShowsTheMainMenu)
 {
     QTemporaryDir dir;
     SetAppDirForTests(dir.path().toStdString());
-    InstallWindowsView();
+    test::InstallWindowViews();
     ResetAllState();
-    flags.GettingMap = false;
+    transfer.GettingMap = false;
     Main(CommandLine{});
     EXPECT_TRUE(QDir(dir.path() + "/maps").exists());
-    EXPECT_TRUE(flags.GettingMap);
+    EXPECT_TRUE(transfer.GettingMap);
     EXPECT_TRUE(Menus().mainMenu->isVisible());
     EXPECT_FALSE(Menus().status->isVisible());
     EXPECT_EQ(Menus().status->lblStatus->text(), "Initializing TCP settings...");
@@ -81,7 +82,7 @@ TEST(StartUp, CreatesTheMapsFolderOnceAndShowsTheMainMenu)
 
 TEST(MenuStateTest, NoServerReturnsToTheMainMenuWithTheServerDownBox)
 {
-    InstallWindowsView();
+    test::InstallWindowViews();
     ScriptServer closed;
     const quint16 port = closed.Port();
     closed.Close();

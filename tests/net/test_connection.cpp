@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "core/state.h"
-#include "net/debug_window.h"
-#include "net/dispatch.h"
+#include "menus/debug_window.h"
+#include "dispatch/dispatch.h"
 #include "net/requests.h"
 #include "net/socket.h"
-#include "platform/msgbox.h"
+#include "widgets/msgbox.h"
 #include "support/modal.h"
 #include "support/recording.h"
 #include "support/script_server.h"
@@ -145,7 +145,7 @@ TEST_F(ConnectionTest, APeerThatNeverEndsItsMessageIsDisconnected)
 
 TEST_F(ConnectionTest, DebugSwitchEchoesEveryNameAsReceived)
 {
-    flags.DebugEcho = true;
+    program.DebugEcho = true;
     struct EchoView : RecordingView {
         void DebugEcho(std::string_view name) override { EchoReceivedMessage(name); }
     } view;
@@ -155,5 +155,5 @@ TEST_F(ConnectionTest, DebugSwitchEchoesEveryNameAsReceived)
     EXPECT_TRUE(DebugWindow()->isVisible());
     EXPECT_EQ(DebugWindow()->txtDebug->toPlainText().toStdString(),
         "((( Processed Packet SayMsg )))\n((( Processed Packet unknownthing )))\n");
-    flags.DebugEcho = false;
+    program.DebugEcho = false;
 }

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "core/state.h"
-#include "net/dispatch.h"
-#include "net/wire.h"
+#include "dispatch/dispatch.h"
+#include "protocol/wire.h"
 #include "support/feed.h"
 #include "support/recording.h"
 
@@ -34,22 +34,22 @@ TEST(Dispatch, NamesMatchWithoutRegardToCaseAndOnlyWhole)
     ResetAllState();
     RecordingView view;
     HandleData(Msg({"LOGINOK", "7"}));
-    EXPECT_EQ(world.LocalIndex, 7);
+    EXPECT_EQ(session.LocalIndex, 7);
     HandleData(Msg({"loginokay", "9"}));
     HandleData(Msg({"nosuchmessage", "1"}));
     HandleData("");
-    EXPECT_EQ(world.LocalIndex, 7);
+    EXPECT_EQ(session.LocalIndex, 7);
     EXPECT_EQ(view.calls, std::vector<std::string>{"loginok"});
 }
 
 TEST(MenuReplies, LoginOkWithoutAFieldStillSwitchesWindows)
 {
     ResetAllState();
-    world.LocalIndex = 4;
+    session.LocalIndex = 4;
     RecordingView view;
     HandleData(Msg({"loginok"}));
     HandleData(Msg({"loginok", "99999999999"}));
-    EXPECT_EQ(world.LocalIndex, 4);
+    EXPECT_EQ(session.LocalIndex, 4);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"loginok", "loginok"}));
 }
 
@@ -90,12 +90,12 @@ TEST(MenuReplies, ClassListsFillTheTableGroupByGroup)
     RecordingView view;
     HandleData(Msg({"newcharclasses", "2", "Warrior", "20", "5", "10", "8", "6", "4", "1", "Mage", "10", "30", "5",
         "2", "3", "5", "9", "Rogue", "15", "10", "20", "5", "4", "9", "3"}));
-    EXPECT_EQ(world.MaxClasses, 2);
-    ASSERT_EQ(world.Classes.Count(), 3);
-    EXPECT_EQ(world.Classes.At(0)->Name.Trimmed(), "Warrior");
-    EXPECT_EQ(world.Classes.At(0)->HP, 20);
-    EXPECT_EQ(world.Classes.At(0)->MAGI, 1);
-    const ClassRec& rogue = *world.Classes.At(2);
+    EXPECT_EQ(session.MaxClasses, 2);
+    ASSERT_EQ(session.Classes.Count(), 3);
+    EXPECT_EQ(session.Classes.At(0)->Name.Trimmed(), "Warrior");
+    EXPECT_EQ(session.Classes.At(0)->HP, 20);
+    EXPECT_EQ(session.Classes.At(0)->MAGI, 1);
+    const ClassRec& rogue = *session.Classes.At(2);
     EXPECT_EQ(rogue.Name.Trimmed(), "Rogue");
     EXPECT_EQ(rogue.HP, 15);
     EXPECT_EQ(rogue.MP, 10);
@@ -108,10 +108,10 @@ TEST(MenuReplies, ClassListsFillTheTableGroupByGroup)
 
     // More classes announced than sent: the missing ones stay empty; a bad value is skipped.
     HandleData(Msg({"classesdata", "3", "Knight", "300", "1", "1", "1", "1", "1", "1"}));
-    ASSERT_EQ(world.Classes.Count(), 4);
-    EXPECT_EQ(world.Classes.At(0)->Name.Trimmed(), "Knight");
-    EXPECT_EQ(world.Classes.At(0)->HP, 300);
-    EXPECT_TRUE(*world.Classes.At(3) == ClassRec{});
+    ASSERT_EQ(session.Classes.Count(), 4);
+    EXPECT_EQ(session.Classes.At(0)->Name.Trimmed(), "Knight");
+    EXPECT_EQ(session.Classes.At(0)->HP, 300);
+    EXPECT_TRUE(*session.Classes.At(3) == ClassRec{});
     EXPECT_EQ(view.calls.size(), 1u);  // the class data shows nothing
 }
 
@@ -120,6 +120,6 @@ TEST(MenuReplies, InGameSetsTheFlagAndHandsOver)
     ResetAllState();
     RecordingView view;
     HandleData("InGame");
-    EXPECT_TRUE(flags.InGame);
+    EXPECT_TRUE(program.InGame);
     EXPECT_EQ(view.calls, std::vector<std::string>{"ingame"});
 }

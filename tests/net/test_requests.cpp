@@ -5,9 +5,9 @@
 
 #include "core/players.h"
 #include "core/state.h"
-#include "net/fields.h"
+#include "protocol/fields.h"
 #include "net/requests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "support/recording.h"
 
 using namespace orv;
@@ -27,10 +27,10 @@ TEST(Requests, FramingIsNameSeparatorFieldsSeparatorTerminator)
 TEST(Requests, EveryRequestCarriesItsFieldsInOrder)
 {
     ResetAllState();
-    world.LocalIndex = 3;
-    world.Players[3].Dir = DirLeft;
-    world.Players[3].Moving = MovingRunning;
-    world.Players[3].Map = 12;
+    session.LocalIndex = 3;
+    session.Players[3].Dir = DirLeft;
+    session.Players[3].Moving = MovingRunning;
+    session.Players[3].Map = 12;
 
     struct Case {
         std::function<void()> send;
@@ -105,9 +105,9 @@ TEST(Requests, EveryRequestCarriesItsFieldsInOrder)
 TEST(Requests, DefinitionRecordsGoOutTrimmedInFieldOrder)
 {
     ResetAllState();
-    ItemRec& item = world.Items[5];
+    ItemRec& item = session.Items[5];
     item = ItemRec{FixedText<20>("Sword"), 4, ItemTypeWeapon, 100, 3, 0};
-    NpcRec& npc = world.Npcs[9];
+    NpcRec& npc = session.Npcs[9];
     npc.Name = "Rat";
     npc.AttackSay = "Squeak!";
     npc.Sprite = 12;
@@ -121,13 +121,13 @@ TEST(Requests, DefinitionRecordsGoOutTrimmedInFieldOrder)
     npc.DEF = 2;
     npc.SPEED = 3;
     npc.MAGI = 4;
-    ShopRec& shop = world.Shops[1];
+    ShopRec& shop = session.Shops[1];
     shop.Name = "General Store";
     shop.JoinSay = "Welcome";
     shop.LeaveSay = "Bye";
     shop.FixesItems = 1;
     shop.TradeItem[1] = {4, 1, 2, 100};
-    SpellRec& spell = world.Spells[2];
+    SpellRec& spell = session.Spells[2];
     spell.Name = "Fireball";
     spell.ClassReq = 2;
     spell.LevelReq = 5;
@@ -153,12 +153,12 @@ TEST(Requests, DefinitionRecordsGoOutTrimmedInFieldOrder)
 TEST(Requests, MapDataCarriesTheWholeMapIn1554Fields)
 {
     ResetAllState();
-    world.LocalIndex = 1;
-    world.Players[1].Map = 7;
-    world.CurrentMap.Name = "Town";
-    world.CurrentMap.Revision = 9;
-    world.CurrentMap.Npc[5] = 3;
-    world.CurrentMap.TileAt(1, 0)->Ground = 42;  // x varies fastest: second tile
+    session.LocalIndex = 1;
+    session.Players[1].Map = 7;
+    scene.CurrentMap.Name = "Town";
+    scene.CurrentMap.Revision = 9;
+    scene.CurrentMap.Npc[5] = 3;
+    scene.CurrentMap.TileAt(1, 0)->Ground = 42;  // x varies fastest: second tile
     RecordingLink link;
     SendMapData();
     ASSERT_EQ(link.sent.size(), 1u);

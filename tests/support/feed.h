@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/dispatch.h"
-#include "net/wire.h"
+#include "dispatch/dispatch.h"
+#include "protocol/wire.h"
 
 namespace orv::test {
 

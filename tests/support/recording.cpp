@@ -1,7 +1,7 @@
 // Test doubles for the link and the view.
 #include "support/recording.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 namespace orv::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/view.h"
+#include "core/views.h"
 #include "net/link.h"
 
 namespace orv::test {
@@ -29,12 +29,14 @@ public:
     std::vector<std::string> sent;
 };
 
-// Records the calls of the game's logic into the windows.
-class RecordingView : public ClientView {
+// Records the calls of the game's logic into the windows, standing in for every view while
+// it lives.
+class RecordingView : public MenuView, public GameView, public MusicView, public EditorView {
 public:
-    RecordingView() { SetView(this); }
-    ~RecordingView() override { SetView(nullptr); }
+    RecordingView() { views::Install({this, this, this, this}); }
+    ~RecordingView() override { views::Install({}); }
 
+    void DebugEcho(std::string_view) override {}
     void AlertMessage(const std::optional<std::string>& text) override
     {
         calls.push_back(text ? "alert:" + *text : "alert");
@@ -55,13 +57,23 @@ public:
         chat.push_back(std::string(text) + "@" + std::to_string(colour));
     }
     void SpellsArrived() override { calls.push_back("spells"); }
+    void ShowInventory() override {}
+    void OpenTraining() override {}
     void OpenTrade(bool fixesItems, const std::vector<std::string>& lines) override;
+    void OpenGameWindow() override { calls.push_back("gamewindow"); }
+    void FocusGameScreen() override {}
+    bool NeedToRestoreSurfaces() override { return false; }
+    void RestoreSurfaces() override {}
+    void InitSurfaces() override {}
+    void DrawFrame() override {}
+    void CloseGameWindow() override { calls.push_back("closegamewindow"); }
     void MapArrivedWhileEditing() override { calls.push_back("editorclosed"); }
     void StopMusic() override { calls.push_back("stopmusic"); }
     void PlayMusic(const std::string& fileName) override { calls.push_back("play:" + fileName); }
     void OpenMapEditor() override { calls.push_back("mapeditor"); }
     void OpenEditorIndex(EditorKind kind) override { calls.push_back("index:" + std::to_string(int(kind))); }
     void OpenEditor(EditorKind kind) override { calls.push_back("editor:" + std::to_string(int(kind))); }
+    void DefinitionChanged(EditorKind, int) override {}
 
     std::vector<std::string> calls;
     std::vector<std::string> chat;

@@ -5,7 +5,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "support/recording.h"
 
 namespace orv::test {

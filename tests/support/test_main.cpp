@@ -1,16 +1,24 @@
-// One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
+// One main for every client test program: a Qt application on the offscreen platform (with
+// widgets only for the programs that drive windows), the socket feeding the dispatcher, then
+// GoogleTest.
+#ifdef ORVANE_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "core/state.h"
+#include "dispatch/dispatch.h"
+#include "net/socket.h"
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    TestApplication app(argc, argv);
+    TestApplication::setQuitOnLastWindowClosed(false);
+    orv::SetMessageSink(&orv::HandleData);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "gfx/picture_sheets.h"
 #include "gfx/renderer.h"
-#include "maps/map_file.h"
+#include "protocol/map_file.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ int main(int argc, char** argv)
                      missing.c_str());
 
     orv::ResetAllState();
-    orv::world.CurrentMap = *map;
-    orv::flags.InEditor = editor;
+    orv::scene.CurrentMap = *map;
+    orv::editor.InEditor = editor;
     orv::loop.MapAnim = anim ? 1 : 0;
     QImage frame;
     orv::ComposeFrame(frame, orv::LoadSheets(paths[1]), 0);

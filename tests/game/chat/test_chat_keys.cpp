@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ResetAllState();
-        world.LocalIndex = 1;
+        session.LocalIndex = 1;
     }
     void TearDown() override { ResetAllState(); }
 
@@ -71,10 +71,10 @@ TEST_F(ChatKeys, EnterSendsTheLineAndEmptiesIt)
 
 TEST_F(ChatKeys, AccessLevelIsTheLocalPlayers)
 {
-    world.Players[1].Access = 2;
+    session.Players[1].Access = 2;
     Type("/loc");
     Enter();
-    world.LocalIndex = 0;  // no local player: level 0
+    session.LocalIndex = 0;  // no local player: level 0
     Type("/loc");
     Enter();
     EXPECT_EQ(link.Sent(), (std::vector<std::string>{"REQUESTLOCATION", "saymsg|/loc"}));
@@ -82,7 +82,7 @@ TEST_F(ChatKeys, AccessLevelIsTheLocalPlayers)
 
 TEST_F(ChatKeys, ShortBanKeepsTheLineSoTheNameCanFollow)
 {
-    world.Players[1].Access = 2;
+    session.Players[1].Access = 2;
     Type("/ban");
     Enter();
     EXPECT_EQ(input.ChatInput, "/ban");

@@ -14,16 +14,16 @@
 #include "core/state.h"
 #include "game/loop.h"
 #include "menus/menu_windows.h"
-#include "menus/startup.h"
-#include "net/dispatch.h"
+#include "platform/program_end.h"
+#include "dispatch/dispatch.h"
 #include "net/link.h"
 #include "net/socket.h"
-#include "platform/msgbox.h"
+#include "widgets/msgbox.h"
 #include "platform/paths.h"
 #include "support/modal.h"
 #include "support/script_server.h"
 #include "ui/frm_orvane.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 namespace orv::test {
 namespace {
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         ResetAllState();
-        InstallWindowsView();
+        test::InstallWindowViews();
         SetExitForTests([this] {
             ++exits;
             statusAtExit = Menus().status->lblStatus->text().toStdString();
@@ -121,11 +121,11 @@ TEST_F(LoopEventsTest, ADroppedConnectionEndsTheLoopAfterOneMoreFrame)
         if (draws == 3) server.Drop();
     };
     GameWindow().show();
-    flags.InGame = true;
+    program.InGame = true;
 
     GameLoop();  // returns only because the test replaced the end of the program
 
-    EXPECT_FALSE(flags.InGame);
+    EXPECT_FALSE(program.InGame);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(statusAtExit, "Destroying game data...");
     EXPECT_TRUE(statusShownAtExit);
@@ -161,7 +161,7 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
     const long long before = PassesRun();
 
     HandleData(std::string("ingame") + '\0');
-    EXPECT_TRUE(flags.InGame);
+    EXPECT_TRUE(program.InGame);
     EXPECT_TRUE(GameWindow().isVisible());
     EXPECT_EQ(PassesRun(), before);  // not inside the handler
 
@@ -176,11 +176,11 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
 
     // A second "ingame" starts no second loop.
     const long long after = PassesRun();
-    flags.InGame = true;
+    program.InGame = true;
     HandleData(std::string("ingame") + '\0');
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(PassesRun(), after);
-    flags.InGame = false;
+    program.InGame = false;
 
     SetAppDirForTests({});
     Menus().status->hide();

@@ -32,7 +32,7 @@ public:
     void DrawFrame() override
     {
         steps.push_back("draw");
-        ingameAtDraw.push_back(flags.InGame);
+        ingameAtDraw.push_back(program.InGame);
         now += drawCost;
     }
     void CheckMovement() override { steps.push_back("checkmovement up=" + std::to_string(input.UpPressed)); }
@@ -60,7 +60,7 @@ protected:
     {
         ResetAllState();
         ClearKeyOverrides();
-        flags.InGame = true;
+        program.InGame = true;
         SetTickSource([this] { return pass.now; });
     }
     void TearDown() override
@@ -77,9 +77,9 @@ TEST_F(PassTest, StepsRunInTheirOrder)
 {
     SetPlayerName(3, "Cid");
     SetPlayerName(70, "Zed");
-    world.CurrentMap.Npc[2] = 7;
-    world.CurrentMap.Npc[5] = 1;
-    world.MapNpcs[1].Num = 4;  // the NPC table does not decide, the map's list does
+    scene.CurrentMap.Npc[2] = 7;
+    scene.CurrentMap.Npc[5] = 1;
+    scene.MapNpcs[1].Num = 4;  // the NPC table does not decide, the map's list does
     pass.surfacesLost = true;
     input.UpPressed = true;
     OverrideKeyState(VkUp, false);  // released while the window had no focus
@@ -98,7 +98,7 @@ TEST_F(PassTest, ALostConnectionStillDrawsOneFrameAndEndsTheLoop)
     FpsCount count;
     RunPass(count);
     EXPECT_EQ(pass.ingameAtDraw, std::vector<bool>{false});
-    EXPECT_FALSE(flags.InGame);
+    EXPECT_FALSE(program.InGame);
 }
 
 TEST_F(PassTest, APassWaitsUntilFiftyMillisecondsAfterItsStart)

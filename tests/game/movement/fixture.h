@@ -25,7 +25,7 @@ inline void MovementSteps()
     for (int i = 1; i <= MaxPlayers; ++i)
         if (IsPlaying(i)) ProcessMovement(i);
     for (int slot = 1; slot <= MaxMapNpcs; ++slot)
-        if (world.CurrentMap.Npc[slot] != 0) ProcessNpcMovement(slot);
+        if (scene.CurrentMap.Npc[slot] != 0) ProcessNpcMovement(slot);
 }
 
 class MovementTest : public ::testing::Test {
@@ -37,9 +37,9 @@ protected:
     {
         ResetAllState();
         SetTickSource([this] { return now; });
-        flags.GettingMap = false;
-        flags.InGame = true;
-        world.LocalIndex = Local;
+        transfer.GettingMap = false;
+        program.InGame = true;
+        session.LocalIndex = Local;
         Place(Local, "Me", 5, 5);
     }
     void TearDown() override { SetTickSource({}); }
@@ -52,8 +52,8 @@ protected:
         SetPlayerX(index, x);
         SetPlayerY(index, y);
     }
-    static PlayerRec& Me() { return world.Players[Local]; }
-    static TileRec& Tile(int x, int y) { return *world.CurrentMap.TileAt(x, y); }
+    static PlayerRec& Me() { return session.Players[Local]; }
+    static TileRec& Tile(int x, int y) { return *scene.CurrentMap.TileAt(x, y); }
 
     static void Press(int vk) { CheckInput(1, vk); }
     static void Release(int vk) { CheckInput(0, vk); }

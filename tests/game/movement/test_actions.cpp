@@ -103,7 +103,7 @@ TEST_F(MovementTest, EnterWithChatTextDoesNotPickUp)
 
 TEST_F(MovementTest, NoLocalPlayerNoActions)
 {
-    world.LocalIndex = 0;
+    session.LocalIndex = 0;
     Press(VkControl);
     Press(VkReturn);
     Press(VkRight);
@@ -131,8 +131,8 @@ TEST_F(MovementTest, ClickSearchesTheTileUnderIt)
 
 TEST_F(MovementTest, EveryButtonSearchesEvenInTheEditor)
 {
-    flags.InEditor = true;
-    flags.GettingMap = true;
+    editor.InEditor = true;
+    transfer.GettingMap = true;
     PlayerSearch(1, 0, 40, 40);
     PlayerSearch(2, 1, 40, 40);
     PlayerSearch(4, 7, 40, 40);

@@ -25,31 +25,31 @@ const std::vector<CanMoveCase>& Cases()
 {
     static const std::vector<CanMoveCase> cases = {
         {"open floor", 5, 5, DirDown, VkRight, [] {}, true, {}, DirRight},
-        {"blocked tile, turning", 5, 5, DirDown, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileBlocked; },
+        {"blocked tile, turning", 5, 5, DirDown, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileBlocked; },
          false, {"playerdir|3"}, DirRight},
         {"blocked tile, already facing it", 5, 5, DirRight, VkRight,
-         [] { world.CurrentMap.TileAt(TX, TY)->Type = TileBlocked; }, false, {}, DirRight},
-        {"closed key door", 5, 5, DirUp, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileKey; }, false,
+         [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileBlocked; }, false, {}, DirRight},
+        {"closed key door", 5, 5, DirUp, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileKey; }, false,
          {"playerdir|3"}, DirRight},
         {"opened key door", 5, 5, DirUp, VkRight,
          [] {
-             world.CurrentMap.TileAt(TX, TY)->Type = TileKey;
-             world.TempTileAt(TX, TY)->DoorOpen = 1;
+             scene.CurrentMap.TileAt(TX, TY)->Type = TileKey;
+             scene.TempTileAt(TX, TY)->DoorOpen = 1;
          },
          true, {}, DirRight},
         {"door open elsewhere only", 5, 5, DirRight, VkRight,
          [] {
-             world.CurrentMap.TileAt(TX, TY)->Type = TileKey;
-             world.TempTileAt(TX + 1, TY)->DoorOpen = 1;
+             scene.CurrentMap.TileAt(TX, TY)->Type = TileKey;
+             scene.TempTileAt(TX + 1, TY)->DoorOpen = 1;
          },
          false, {}, DirRight},
-        {"warp tile", 5, 5, DirRight, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileWarp; }, true, {}, DirRight},
-        {"item tile", 5, 5, DirRight, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileItem; }, true, {}, DirRight},
-        {"NPC-avoid tile", 5, 5, DirRight, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileNpcAvoid; }, true, {},
+        {"warp tile", 5, 5, DirRight, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileWarp; }, true, {}, DirRight},
+        {"item tile", 5, 5, DirRight, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileItem; }, true, {}, DirRight},
+        {"NPC-avoid tile", 5, 5, DirRight, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileNpcAvoid; }, true, {},
          DirRight},
-        {"key-open tile", 5, 5, DirRight, VkRight, [] { world.CurrentMap.TileAt(TX, TY)->Type = TileKeyOpen; }, true, {},
+        {"key-open tile", 5, 5, DirRight, VkRight, [] { scene.CurrentMap.TileAt(TX, TY)->Type = TileKeyOpen; }, true, {},
          DirRight},
-        {"blocked tile elsewhere", 5, 5, DirRight, VkRight, [] { world.CurrentMap.TileAt(TX, TY + 1)->Type = TileBlocked; },
+        {"blocked tile elsewhere", 5, 5, DirRight, VkRight, [] { scene.CurrentMap.TileAt(TX, TY + 1)->Type = TileBlocked; },
          true, {}, DirRight},
         {"player on the target", 5, 5, DirLeft, VkRight,
          [] {
@@ -65,8 +65,8 @@ const std::vector<CanMoveCase>& Cases()
              SetPlayerMap(70, 1);
              SetPlayerX(70, TX);
              SetPlayerY(70, TY);
-             world.Players[70].Moving = MovingWalking;
-             world.Players[70].YOffset = -20;
+             session.Players[70].Moving = MovingWalking;
+             session.Players[70].YOffset = -20;
          },
          false, {}, DirRight},
         {"player on the target tile of another map", 5, 5, DirRight, VkRight,
@@ -86,35 +86,35 @@ const std::vector<CanMoveCase>& Cases()
          true, {}, DirRight},
         {"NPC on the target", 5, 5, DirDown, VkRight,
          [] {
-             world.MapNpcs[5].Num = 3;
-             world.MapNpcs[5].X = TX;
-             world.MapNpcs[5].Y = TY;
+             scene.MapNpcs[5].Num = 3;
+             scene.MapNpcs[5].X = TX;
+             scene.MapNpcs[5].Y = TY;
          },
          false, {"playerdir|3"}, DirRight},
         {"empty NPC slot on the target", 5, 5, DirRight, VkRight,
          [] {
-             world.MapNpcs[1].X = TX;
-             world.MapNpcs[1].Y = TY;
+             scene.MapNpcs[1].X = TX;
+             scene.MapNpcs[1].Y = TY;
          },
          true, {}, DirRight},
-        {"step still running", 5, 5, DirDown, VkRight, [] { world.Players[1].Moving = MovingWalking; }, false, {}, DirDown},
-        {"no local player", 5, 5, DirDown, VkRight, [] { world.LocalIndex = 0; }, false, {}, DirDown},
-        {"local index outside the table", 5, 5, DirDown, VkRight, [] { world.LocalIndex = 71; }, false, {}, DirDown},
+        {"step still running", 5, 5, DirDown, VkRight, [] { session.Players[1].Moving = MovingWalking; }, false, {}, DirDown},
+        {"no local player", 5, 5, DirDown, VkRight, [] { session.LocalIndex = 0; }, false, {}, DirDown},
+        {"local index outside the table", 5, 5, DirDown, VkRight, [] { session.LocalIndex = 71; }, false, {}, DirDown},
         // Edges: a neighbour asks for the map once and starts the transfer; none just turns.
-        {"top edge with a neighbour", 5, 0, DirDown, VkUp, [] { world.CurrentMap.Up = 7; }, false, {"requestnewmap|0"},
+        {"top edge with a neighbour", 5, 0, DirDown, VkUp, [] { scene.CurrentMap.Up = 7; }, false, {"requestnewmap|0"},
          DirUp, true},
-        {"bottom edge with a neighbour", 5, 11, DirUp, VkDown, [] { world.CurrentMap.Down = 7; }, false,
+        {"bottom edge with a neighbour", 5, 11, DirUp, VkDown, [] { scene.CurrentMap.Down = 7; }, false,
          {"requestnewmap|1"}, DirDown, true},
-        {"left edge with a neighbour", 0, 5, DirUp, VkLeft, [] { world.CurrentMap.Left = 7; }, false, {"requestnewmap|2"},
+        {"left edge with a neighbour", 0, 5, DirUp, VkLeft, [] { scene.CurrentMap.Left = 7; }, false, {"requestnewmap|2"},
          DirLeft, true},
-        {"right edge with a neighbour", 15, 5, DirUp, VkRight, [] { world.CurrentMap.Right = 7; }, false,
+        {"right edge with a neighbour", 15, 5, DirUp, VkRight, [] { scene.CurrentMap.Right = 7; }, false,
          {"requestnewmap|3"}, DirRight, true},
-        {"top edge without a neighbour", 5, 0, DirDown, VkUp, [] { world.CurrentMap.Down = 7; }, false, {}, DirUp},
-        {"right edge, negative neighbour", 15, 5, DirUp, VkRight, [] { world.CurrentMap.Right = -3; }, false, {}, DirRight},
-        {"one tile from the edge", 14, 5, DirRight, VkRight, [] { world.CurrentMap.Right = 7; }, true, {}, DirRight},
+        {"top edge without a neighbour", 5, 0, DirDown, VkUp, [] { scene.CurrentMap.Down = 7; }, false, {}, DirUp},
+        {"right edge, negative neighbour", 15, 5, DirUp, VkRight, [] { scene.CurrentMap.Right = -3; }, false, {}, DirRight},
+        {"one tile from the edge", 14, 5, DirRight, VkRight, [] { scene.CurrentMap.Right = 7; }, true, {}, DirRight},
         // The server may place a player beyond the map: it is past the edge going right or
         // down; going back there is no tile to test, so it stays (and turns).
-        {"placed beyond the right edge, going right", 200, 5, DirUp, VkRight, [] { world.CurrentMap.Right = 7; }, false,
+        {"placed beyond the right edge, going right", 200, 5, DirUp, VkRight, [] { scene.CurrentMap.Right = 7; }, false,
          {"requestnewmap|3"}, DirRight, true},
         {"placed beyond the right edge, going left", 200, 5, DirUp, VkLeft, [] {}, false, {"playerdir|2"}, DirLeft},
     };
@@ -136,7 +136,7 @@ TEST_P(CanMoveTable, DecidesTheStep)
     EXPECT_EQ(CanMove(), c.allowed);
     EXPECT_EQ(link.Sent(), c.sent);
     EXPECT_EQ(Me().Dir, c.dirAfter);
-    EXPECT_EQ(flags.GettingMap, c.gettingMap);
+    EXPECT_EQ(transfer.GettingMap, c.gettingMap);
     // CanMove never moves the player itself.
     EXPECT_EQ(Me().X, c.x);
     EXPECT_EQ(Me().Y, c.y);
@@ -158,22 +158,23 @@ TEST_F(MovementTest, StepChecksRunInTheirOrder)
         {false, false, false, StepCheck::Free},
     };
     for (const Row& r : rows) {
-        World w;
+        Session w;
+        Scene sc;
         w.Players[1].Name = "Me";
         w.Players[1].X = 5;
         w.Players[1].Y = 5;
-        if (r.tile) w.CurrentMap.TileAt(5, 4)->Type = TileBlocked;
+        if (r.tile) sc.CurrentMap.TileAt(5, 4)->Type = TileBlocked;
         if (r.player) {
             w.Players[2].Name = "Other";
             w.Players[2].X = 5;
             w.Players[2].Y = 4;
         }
         if (r.npc) {
-            w.MapNpcs[1].Num = 1;
-            w.MapNpcs[1].X = 5;
-            w.MapNpcs[1].Y = 4;
+            sc.MapNpcs[1].Num = 1;
+            sc.MapNpcs[1].X = 5;
+            sc.MapNpcs[1].Y = 4;
         }
-        EXPECT_EQ(CheckStep(w, 1, DirUp), r.expected) << r.tile << r.player << r.npc;
+        EXPECT_EQ(CheckStep(w, sc, 1, DirUp), r.expected) << r.tile << r.player << r.npc;
     }
 }
 

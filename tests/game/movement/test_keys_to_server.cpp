@@ -9,12 +9,12 @@
 #include "core/state.h"
 #include "game/loop.h"
 #include "menus/menu_windows.h"
-#include "menus/startup.h"
+#include "platform/program_end.h"
 #include "net/socket.h"
 #include "platform/keyboard.h"
 #include "support/script_server.h"
 #include "ui/frm_orvane.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 namespace orv::test {
 namespace {
@@ -40,20 +40,20 @@ protected:
     {
         ResetAllState();
         ClearKeyOverrides();
-        InstallWindowsView();
+        test::InstallWindowViews();
         SetExitForTests([] {});
         TcpInit("127.0.0.1", server.Port());
         ASSERT_TRUE(ConnectToServer());
         ASSERT_TRUE(server.WaitForConnection());
         GameWindow().show();
-        flags.InGame = true;
+        program.InGame = true;
 
         // The server admits the local player as slot 1 at (5, 5), facing down.
         server.Send({"loginok", "1"});
         server.Send({"playerdata", "1", "Walker", "1", "1", "5", "5", "1", "0", "0"});
         for (int k = 0; k < 200 && !IsPlaying(1); ++k) QTest::qWait(10);
         ASSERT_TRUE(IsPlaying(1));
-        flags.GettingMap = false;
+        transfer.GettingMap = false;
         Menus().status->hide();
     }
     void TearDown() override
@@ -61,7 +61,7 @@ protected:
         SetExitForTests(nullptr);
         Socket().Close();
         GameWindow().hide();
-        flags.InGame = false;
+        program.InGame = false;
     }
 
     void Passes(int count)
@@ -81,12 +81,12 @@ TEST_F(KeysToServerTest, KeysAndClicksBecomeRequests)
     Passes(8);
     SendKey(QEvent::KeyRelease, Qt::Key_Right);
     EXPECT_EQ(GetPlayerX(1), 6);
-    EXPECT_EQ(world.Players[1].XOffset, 0);
+    EXPECT_EQ(session.Players[1].XOffset, 0);
     Passes(2);
     EXPECT_EQ(GetPlayerX(1), 6);
 
     // Down into a wall: one turn, no step.
-    world.CurrentMap.TileAt(6, 6)->Type = TileBlocked;
+    scene.CurrentMap.TileAt(6, 6)->Type = TileBlocked;
     SendKey(QEvent::KeyPress, Qt::Key_Down);
     Passes(3);
     SendKey(QEvent::KeyRelease, Qt::Key_Down);
@@ -107,7 +107,7 @@ TEST_F(KeysToServerTest, KeysAndClicksBecomeRequests)
 
 TEST_F(KeysToServerTest, EdgeOfTheMapAsksForTheNeighbourOnce)
 {
-    world.CurrentMap.Up = 9;
+    scene.CurrentMap.Up = 9;
     server.Send({"playerxy", "4", "0"});
     for (int k = 0; k < 200 && GetPlayerY(1) != 0; ++k) QTest::qWait(10);
     SendKey(QEvent::KeyPress, Qt::Key_Up);
@@ -118,7 +118,7 @@ TEST_F(KeysToServerTest, EdgeOfTheMapAsksForTheNeighbourOnce)
     ASSERT_TRUE(server.WaitForMessages(1));
     QTest::qWait(100);
     EXPECT_EQ(server.Received(), std::vector<std::string>{"requestnewmap|0"});
-    EXPECT_TRUE(flags.GettingMap);
+    EXPECT_TRUE(transfer.GettingMap);
 }
 
 }  // namespace

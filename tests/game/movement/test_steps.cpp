@@ -117,7 +117,7 @@ TEST_F(MovementTest, KeysAreIgnoredDuringAMapTransfer)
 {
     Press(VkUp);
     Press(VkShift);
-    flags.GettingMap = true;
+    transfer.GettingMap = true;
     Release(VkUp);
     Release(VkShift);
     Press(VkLeft);
@@ -149,7 +149,7 @@ TEST_F(MovementTest, TurnAgainstAWallSendsOnePlayerDir)
 TEST_F(MovementTest, EdgeWithNeighbourRequestsTheMapOnce)
 {
     SetPlayerY(Local, 0);
-    world.CurrentMap.Up = 12;
+    scene.CurrentMap.Up = 12;
     Press(VkUp);
     Pass();
     Release(VkUp);
@@ -157,7 +157,7 @@ TEST_F(MovementTest, EdgeWithNeighbourRequestsTheMapOnce)
     Press(VkLeft);
     Pass(20);
     EXPECT_EQ(link.Sent(), std::vector<std::string>{"requestnewmap|0"});
-    EXPECT_TRUE(flags.GettingMap);
+    EXPECT_TRUE(transfer.GettingMap);
     EXPECT_EQ(Me().Y, 0);
     EXPECT_EQ(Me().X, 5);
 }
@@ -166,12 +166,12 @@ TEST_F(MovementTest, EdgeWithoutNeighbourOnlyTurns)
 {
     SetPlayerY(Local, 0);
     SetPlayerDir(Local, DirDown);
-    world.CurrentMap.Down = 12;
-    world.CurrentMap.Left = 12;
+    scene.CurrentMap.Down = 12;
+    scene.CurrentMap.Left = 12;
     Press(VkUp);
     Pass(20);
     EXPECT_TRUE(link.Sent().empty());
-    EXPECT_FALSE(flags.GettingMap);
+    EXPECT_FALSE(transfer.GettingMap);
     EXPECT_EQ(Me().Dir, DirUp);
     EXPECT_EQ(Me().Y, 0);
 }
@@ -182,7 +182,7 @@ TEST_F(MovementTest, WarpTileFinishesTheStepThenWaitsForTheMap)
     Tile(6, 5).Type = TileWarp;
     Press(VkRight);
     Pass();
-    EXPECT_TRUE(flags.GettingMap);
+    EXPECT_TRUE(transfer.GettingMap);
     Press(VkDown);
     Pass(7);
     EXPECT_EQ(Me().X, 6);
@@ -200,7 +200,7 @@ TEST_F(MovementTest, OpenedDoorLetsThePlayerThrough)
     Press(VkRight);
     Pass(3);
     EXPECT_EQ(Me().X, 5);
-    world.TempTileAt(6, 5)->DoorOpen = 1;
+    scene.TempTileAt(6, 5)->DoorOpen = 1;
     Pass();
     EXPECT_EQ(Me().X, 6);
 }
@@ -223,25 +223,25 @@ TEST_F(MovementTest, CastThenArrowWaitsOneSecond)
 TEST_F(MovementTest, OtherCharactersStepEveryPass)
 {
     Place(7, "Far", 3, 3, 99);
-    world.Players[7].Moving = MovingRunning;
-    world.Players[7].Dir = DirUp;
-    world.Players[7].YOffset = 32;
-    world.Players[8].Moving = MovingWalking;  // a free slot
-    world.Players[8].Dir = DirUp;
-    world.Players[8].YOffset = 32;
-    world.CurrentMap.Npc[2] = 4;
-    world.MapNpcs[2] = MapNpcRec{4, 2, 2, DirLeft, 32, 0, MovingWalking, 0, 0};
-    world.MapNpcs[3] = MapNpcRec{4, 2, 2, DirLeft, 32, 0, MovingWalking, 0, 0};
+    session.Players[7].Moving = MovingRunning;
+    session.Players[7].Dir = DirUp;
+    session.Players[7].YOffset = 32;
+    session.Players[8].Moving = MovingWalking;  // a free slot
+    session.Players[8].Dir = DirUp;
+    session.Players[8].YOffset = 32;
+    scene.CurrentMap.Npc[2] = 4;
+    scene.MapNpcs[2] = MapNpcRec{4, 2, 2, DirLeft, 32, 0, MovingWalking, 0, 0};
+    scene.MapNpcs[3] = MapNpcRec{4, 2, 2, DirLeft, 32, 0, MovingWalking, 0, 0};
 
     Pass(2);
-    EXPECT_EQ(world.Players[7].YOffset, 16);
-    EXPECT_EQ(world.Players[8].YOffset, 32);
-    EXPECT_EQ(world.MapNpcs[2].XOffset, 24);
-    EXPECT_EQ(world.MapNpcs[3].XOffset, 32);
+    EXPECT_EQ(session.Players[7].YOffset, 16);
+    EXPECT_EQ(session.Players[8].YOffset, 32);
+    EXPECT_EQ(scene.MapNpcs[2].XOffset, 24);
+    EXPECT_EQ(scene.MapNpcs[3].XOffset, 32);
     Pass(6);
-    EXPECT_EQ(world.Players[7].Moving, MovingNone);
-    EXPECT_EQ(world.MapNpcs[2].XOffset, 0);
-    EXPECT_EQ(world.MapNpcs[2].Moving, MovingNone);
+    EXPECT_EQ(session.Players[7].Moving, MovingNone);
+    EXPECT_EQ(scene.MapNpcs[2].XOffset, 0);
+    EXPECT_EQ(scene.MapNpcs[2].Moving, MovingNone);
 }
 
 TEST_F(MovementTest, AdvanceStepClosesTowardsZeroAndStops)

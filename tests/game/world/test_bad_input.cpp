@@ -8,8 +8,8 @@
 #include "core/players.h"
 #include "core/state.h"
 #include "support/feed.h"
-#include "net/number.h"
-#include "net/wire.h"
+#include "protocol/number.h"
+#include "protocol/wire.h"
 #include "support/recording.h"
 
 namespace orv::test {
@@ -45,12 +45,19 @@ const std::vector<std::string>& Nasty()
     return values;
 }
 
+// The state groups a world message may touch.
+struct Snapshot {
+    Session session;
+    Scene scene;
+    Transfer transfer;
+};
+
 // A world where every record holds something, so that any change shows.
-World Populated()
+Snapshot Populated()
 {
     ResetAllState();
     for (int i = 1; i <= MaxPlayers; ++i) {
-        PlayerRec& p = world.Players[i];
+        PlayerRec& p = session.Players[i];
         p.Name = "P" + std::to_string(i);
         p.Sprite = static_cast<Integer>(i);
         p.Map = 4;
@@ -64,25 +71,25 @@ World Populated()
         p.AttackTimer = i;
         for (int s = 1; s <= MaxInv; ++s) p.Inv[s] = InvSlotRec{static_cast<Byte>(s), s * 10, static_cast<Integer>(s)};
     }
-    for (int n = 1; n <= MaxMapNpcs; ++n) world.MapNpcs[n] = MapNpcRec{static_cast<Byte>(n), 2, 3, 1, 0, -16, 1, 1, 77};
-    for (int n = 1; n <= MaxMapItems; ++n) world.MapItems[n] = MapItemRec{static_cast<Byte>(n), 9, 8, 7, 6};
-    world.CurrentMap.Name = "Here";
-    world.CurrentMap.Up = 3;
-    world.CurrentMap.Tile[17].Type = TileBlocked;
-    world.StagingMap.Name = "There";
-    world.TempTiles[5].DoorOpen = 1;
-    world.Items[1].Name = "Sword";
-    world.Npcs[2].Name = "Rat";
-    world.LocalIndex = 3;
-    world.GameWeather = 11;
-    world.GameTime = 22;
-    flags.GettingMap = false;
-    flags.InGame = true;
+    for (int n = 1; n <= MaxMapNpcs; ++n) scene.MapNpcs[n] = MapNpcRec{static_cast<Byte>(n), 2, 3, 1, 0, -16, 1, 1, 77};
+    for (int n = 1; n <= MaxMapItems; ++n) scene.MapItems[n] = MapItemRec{static_cast<Byte>(n), 9, 8, 7, 6};
+    scene.CurrentMap.Name = "Here";
+    scene.CurrentMap.Up = 3;
+    scene.CurrentMap.Tile[17].Type = TileBlocked;
+    transfer.StagingMap.Name = "There";
+    scene.TempTiles[5].DoorOpen = 1;
+    session.Items[1].Name = "Sword";
+    session.Npcs[2].Name = "Rat";
+    session.LocalIndex = 3;
+    session.GameWeather = 11;
+    session.GameTime = 22;
+    transfer.GettingMap = false;
+    program.InGame = true;
     input.UpPressed = input.DownPressed = input.LeftPressed = input.RightPressed = true;
     input.ShiftPressed = input.ControlPressed = true;
     input.ChatInput = "typed";
     loop.GameFps = 19;
-    return world;
+    return Snapshot{session, scene, transfer};
 }
 
 // The record a message addresses through its first field, read as the handlers read it.
@@ -93,28 +100,28 @@ long long AddressedIndex(const std::vector<std::string>& pieces)
 }
 
 // Empty when only the addressed record differs; otherwise what else changed.
-std::string UnexpectedChange(const World& before, const WorldMessage& m, long long index)
+std::string UnexpectedChange(const Snapshot& before, const WorldMessage& m, long long index)
 {
     for (int i = 1; i <= MaxPlayers; ++i) {
-        const bool mayChange = (m.owner == Owner::Local && i == before.LocalIndex) || (m.owner == Owner::Player && i == index);
-        if (!mayChange && !(world.Players[i] == before.Players[i])) return "player " + std::to_string(i);
+        const bool mayChange = (m.owner == Owner::Local && i == before.session.LocalIndex) || (m.owner == Owner::Player && i == index);
+        if (!mayChange && !(session.Players[i] == before.session.Players[i])) return "player " + std::to_string(i);
     }
     for (int n = 1; n <= MaxMapNpcs; ++n)
-        if (!(m.owner == Owner::Npc && n == index) && !(world.MapNpcs[n] == before.MapNpcs[n])) return "npc " + std::to_string(n);
+        if (!(m.owner == Owner::Npc && n == index) && !(scene.MapNpcs[n] == before.scene.MapNpcs[n])) return "npc " + std::to_string(n);
     for (int n = 1; n <= MaxMapItems; ++n)
-        if (!(m.owner == Owner::Item && n == index) && !(world.MapItems[n] == before.MapItems[n])) return "item " + std::to_string(n);
-    if (m.owner != Owner::Weather && world.GameWeather != before.GameWeather) return "weather";
-    if (m.owner != Owner::Time && world.GameTime != before.GameTime) return "time";
-    if (!(world.CurrentMap == before.CurrentMap)) return "CurrentMap";
-    if (!(world.StagingMap == before.StagingMap)) return "StagingMap";
-    if (!(world.StagingMapItems == before.StagingMapItems) || !(world.StagingMapNpcs == before.StagingMapNpcs)) return "staging";
-    if (!(world.TempTiles == before.TempTiles)) return "TempTiles";
-    if (!(world.Items == before.Items) || !(world.Npcs == before.Npcs) || !(world.Shops == before.Shops)
-        || !(world.Spells == before.Spells))
+        if (!(m.owner == Owner::Item && n == index) && !(scene.MapItems[n] == before.scene.MapItems[n])) return "item " + std::to_string(n);
+    if (m.owner != Owner::Weather && session.GameWeather != before.session.GameWeather) return "weather";
+    if (m.owner != Owner::Time && session.GameTime != before.session.GameTime) return "time";
+    if (!(scene.CurrentMap == before.scene.CurrentMap)) return "CurrentMap";
+    if (!(transfer.StagingMap == before.transfer.StagingMap)) return "StagingMap";
+    if (!(transfer.StagingMapItems == before.transfer.StagingMapItems) || !(transfer.StagingMapNpcs == before.transfer.StagingMapNpcs)) return "staging";
+    if (!(scene.TempTiles == before.scene.TempTiles)) return "TempTiles";
+    if (!(session.Items == before.session.Items) || !(session.Npcs == before.session.Npcs) || !(session.Shops == before.session.Shops)
+        || !(session.Spells == before.session.Spells))
         return "definitions";
-    if (world.LocalIndex != before.LocalIndex || world.MaxClasses != before.MaxClasses) return "indices";
-    if (flags.GettingMap || !flags.InGame || flags.InEditor) return "flags";
-    const bool arrowsMayClear = m.owner == Owner::Player && std::string(m.name) == "playerdata" && index == before.LocalIndex;
+    if (session.LocalIndex != before.session.LocalIndex || session.MaxClasses != before.session.MaxClasses) return "indices";
+    if (transfer.GettingMap || !program.InGame || editor.InEditor) return "flags";
+    const bool arrowsMayClear = m.owner == Owner::Player && std::string(m.name) == "playerdata" && index == before.session.LocalIndex;
     if (!arrowsMayClear && !(input.UpPressed && input.DownPressed && input.LeftPressed && input.RightPressed)) return "arrows";
     if (!input.ShiftPressed || !input.ControlPressed || input.ChatInput != "typed") return "input";
     if (loop.GameFps != 19) return "loop";
@@ -151,7 +158,7 @@ protected:
 
     RecordingView view;
     RecordingLink link;
-    World populated;
+    Snapshot populated;
 };
 
 TEST_F(BadWorldInput, EveryWorldMessageTouchesOnlyItsRecord)

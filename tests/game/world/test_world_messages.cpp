@@ -20,12 +20,12 @@ protected:
     {
         ResetAllState();
         SetTickSource([this] { return now; });
-        world.LocalIndex = Local;
+        session.LocalIndex = Local;
         SetPlayerName(Local, "Me");
     }
     void TearDown() override { SetTickSource({}); }
 
-    static PlayerRec& Me() { return world.Players[Local]; }
+    static PlayerRec& Me() { return session.Players[Local]; }
 
     RecordingView view;
     RecordingLink link;
@@ -84,7 +84,7 @@ TEST_F(WorldTest, PlayerInvUpdateChangesOneSlot)
     };
     for (const auto& r : rows) {
         ResetAllState();
-        world.LocalIndex = Local;
+        session.LocalIndex = Local;
         view.calls.clear();
         Feed(r.message);
         for (int s = 1; s <= MaxInv; ++s)
@@ -151,10 +151,10 @@ TEST_F(WorldTest, VitalsClampAndCaptionRoundedDown)
 
 TEST_F(WorldTest, VitalsWithoutALocalPlayerChangeNothing)
 {
-    world.LocalIndex = 0;
+    session.LocalIndex = 0;
     Feed({"playerhp", "3", "2"});
     Feed({"playerstats", "1", "2", "3", "4"});
-    for (int i = 1; i <= MaxPlayers; ++i) EXPECT_EQ(world.Players[i].MaxHP, 0);
+    for (int i = 1; i <= MaxPlayers; ++i) EXPECT_EQ(session.Players[i].MaxHP, 0);
     EXPECT_TRUE(view.calls.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(WorldTest, PlayerStatsSetsTheFourAttributes)
 
 TEST_F(WorldTest, PlayerDataSetsIdentityAndPositionAndStops)
 {
-    PlayerRec& p = world.Players[9];
+    PlayerRec& p = session.Players[9];
     p.Moving = MovingRunning;
     p.XOffset = -16;
     input.UpPressed = true;
@@ -198,7 +198,7 @@ TEST_F(WorldTest, PlayerDataSetsIdentityAndPositionAndStops)
 // The local player's data stops a held arrow: the player must press it again.
 TEST_F(WorldTest, PlayerDataForTheLocalPlayerReleasesTheArrows)
 {
-    flags.GettingMap = false;
+    transfer.GettingMap = false;
     SetPlayerX(Local, 5);
     SetPlayerY(Local, 5);
     CheckInput(1, 38);
@@ -219,7 +219,7 @@ TEST_F(WorldTest, PlayerMoveStartsAStepDrawnFromTheOldTile)
 {
     SetPlayerName(5, "Five");
     Feed({"playermove", "5", "7", "4", "2", "2"});
-    PlayerRec& p = world.Players[5];
+    PlayerRec& p = session.Players[5];
     EXPECT_EQ(p.X, 7);
     EXPECT_EQ(p.Y, 4);
     EXPECT_EQ(p.Dir, DirLeft);
@@ -254,7 +254,7 @@ TEST_F(WorldTest, StepMessagesCountMissingFieldsAsZero)
         {{"playerdir", "5", "1"}, 2, 2, DirDown, 0, 0, 0},
     };
     for (const Row& r : rows) {
-        PlayerRec& p = world.Players[5];
+        PlayerRec& p = session.Players[5];
         p = PlayerRec{};
         p.X = 2;
         p.Y = 2;
@@ -293,49 +293,49 @@ TEST_F(WorldTest, PlayerXYPlacesTheLocalPlayerKeepingItsDirection)
 // kind 1 walks in at 4 pixels per pass.
 TEST_F(WorldTest, NpcMoveWalksOnlyWithKindOne)
 {
-    world.CurrentMap.Npc[1] = 3;
-    world.CurrentMap.Npc[2] = 3;
-    world.MapNpcs[1].Num = 3;
-    world.MapNpcs[2].Num = 3;
+    scene.CurrentMap.Npc[1] = 3;
+    scene.CurrentMap.Npc[2] = 3;
+    scene.MapNpcs[1].Num = 3;
+    scene.MapNpcs[2].Num = 3;
     Feed({"npcmove", "1", "4", "4", "3", "2"});
     Feed({"npcmove", "2", "6", "6", "1", "1"});
     for (int k = 0; k < 8; ++k) MovementSteps();
-    EXPECT_EQ(world.MapNpcs[1].XOffset, -32);
-    EXPECT_EQ(world.MapNpcs[1].Moving, 2);
-    EXPECT_EQ(world.MapNpcs[2].YOffset, 0);
-    EXPECT_EQ(world.MapNpcs[2].Moving, 0);
+    EXPECT_EQ(scene.MapNpcs[1].XOffset, -32);
+    EXPECT_EQ(scene.MapNpcs[1].Moving, 2);
+    EXPECT_EQ(scene.MapNpcs[2].YOffset, 0);
+    EXPECT_EQ(scene.MapNpcs[2].Moving, 0);
     Feed({"npcdir", "1", "0"});
-    EXPECT_EQ(world.MapNpcs[1].XOffset, 0);
-    EXPECT_EQ(world.MapNpcs[1].Moving, 0);
-    EXPECT_EQ(world.MapNpcs[1].Dir, DirUp);
+    EXPECT_EQ(scene.MapNpcs[1].XOffset, 0);
+    EXPECT_EQ(scene.MapNpcs[1].Moving, 0);
+    EXPECT_EQ(scene.MapNpcs[1].Dir, DirUp);
     Feed({"npcmove", "2"});
-    EXPECT_EQ(world.MapNpcs[2], (MapNpcRec{3, 0, 0, DirUp, 0, 32, 0, 0, 0}));
+    EXPECT_EQ(scene.MapNpcs[2], (MapNpcRec{3, 0, 0, DirUp, 0, 32, 0, 0, 0}));
 }
 
 TEST_F(WorldTest, AttacksStartTheAttackFrameNow)
 {
     Feed({"attack", "70"});
     Feed({"npcattack", "5"});
-    EXPECT_EQ(world.Players[70].Attacking, 1);
-    EXPECT_EQ(world.Players[70].AttackTimer, now);
-    EXPECT_EQ(world.MapNpcs[5].Attacking, 1);
-    EXPECT_EQ(world.MapNpcs[5].AttackTimer, now);
+    EXPECT_EQ(session.Players[70].Attacking, 1);
+    EXPECT_EQ(session.Players[70].AttackTimer, now);
+    EXPECT_EQ(scene.MapNpcs[5].Attacking, 1);
+    EXPECT_EQ(scene.MapNpcs[5].AttackTimer, now);
     Feed({"attack"});
     Feed({"npcattack", "0"});
-    EXPECT_EQ(world.Players[1].Attacking, 0);
+    EXPECT_EQ(session.Players[1].Attacking, 0);
 }
 
 TEST_F(WorldTest, SpawnItemPlacesAndEmpties)
 {
     Feed({"spawnitem", "20", "4", "100", "7", "15", "11"});
-    EXPECT_EQ(world.MapItems[20], (MapItemRec{4, 100, 7, 15, 11}));
+    EXPECT_EQ(scene.MapItems[20], (MapItemRec{4, 100, 7, 15, 11}));
     Feed({"spawnitem", "20", "0"});
-    EXPECT_EQ(world.MapItems[20], (MapItemRec{0, 100, 7, 15, 11}));
+    EXPECT_EQ(scene.MapItems[20], (MapItemRec{0, 100, 7, 15, 11}));
 }
 
 TEST_F(WorldTest, SpawnAndDeathKeepTheAttackFrame)
 {
-    MapNpcRec& n = world.MapNpcs[2];
+    MapNpcRec& n = scene.MapNpcs[2];
     n = MapNpcRec{5, 1, 1, DirDown, 0, -20, MovingWalking, 1, now - 200};
     Feed({"spawnnpc", "2", "8", "3", "4", "2"});
     EXPECT_EQ(n, (MapNpcRec{8, 3, 4, DirLeft, 0, 0, 0, 1, now - 200}));
@@ -350,10 +350,10 @@ TEST_F(WorldTest, WeatherAndTimeAreKeptAndShowNothing)
     Feed({"weather", "3"});
     Feed({"time", "-2"});
     Feed({"WEATHER", "x"});
-    EXPECT_EQ(world.GameWeather, 0);
-    EXPECT_EQ(world.GameTime, -2);
+    EXPECT_EQ(session.GameWeather, 0);
+    EXPECT_EQ(session.GameTime, -2);
     Feed({"time", "4294967296"});
-    EXPECT_EQ(world.GameTime, -2);
+    EXPECT_EQ(session.GameTime, -2);
     EXPECT_TRUE(view.calls.empty());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/players.h"
+#include "game/movement.h"
 #include "gfx/render/render_fixture.h"
 #include "gfx/renderer.h"
 
@@ -15,10 +16,10 @@ protected:
     Characters()
     {
         SetPlayerName(2, "Walker");
-        world.Players[2].Map = 1;
-        world.Players[2].Sprite = 0;
+        session.Players[2].Map = 1;
+        session.Players[2].Sprite = 0;
     }
-    PlayerRec& walker = world.Players[2];
+    PlayerRec& walker = session.Players[2];
     test::RenderState state;
     Sheets sheets = test::TinySheets();
 };
@@ -76,7 +77,7 @@ TEST_F(Characters, SpritesReachingPastTheEdgeAreCut)
     EXPECT_EQ(test::Find(frame, SpriteColour(0, DirDown, 0)), QRect(500, 156, 12, 32));
 }
 
-TEST_F(Characters, AttackFrameForHalfASecondRetiredAfterOne)
+TEST_F(Characters, AttackFrameForHalfASecondRetiredAfterOnePass)
 {
     const std::int32_t start = 50000;
     struct Case {
@@ -92,28 +93,30 @@ TEST_F(Characters, AttackFrameForHalfASecondRetiredAfterOne)
         walker.YOffset = 0;
         walker.Attacking = 1;
         walker.AttackTimer = start;
-        world.Npcs[3].Sprite = 1;
-        world.MapNpcs[1] = MapNpcRec{3, 8, 8, DirUp, 0, 0, 0, 1, start};
+        session.Npcs[3].Sprite = 1;
+        scene.MapNpcs[1] = MapNpcRec{3, 8, 8, DirUp, 0, 0, 0, 1, start};
 
         const QImage frame = test::Compose(sheets, start + c.age);
+        RetireAttacks(start + c.age);
         EXPECT_EQ(test::Find(frame, SpriteColour(0, DirUp, c.frame)), QRect(160, 156, 32, 32)) << c.age;
         EXPECT_EQ(test::Find(frame, SpriteColour(1, DirUp, c.frame)), QRect(256, 252, 32, 32)) << c.age;
         EXPECT_EQ(walker.Attacking != 0, c.stillAttacking) << c.age;
         EXPECT_EQ(walker.AttackTimer, c.stillAttacking ? start : 0) << c.age;
-        EXPECT_EQ(world.MapNpcs[1].Attacking != 0, c.stillAttacking) << c.age;
-        EXPECT_EQ(world.MapNpcs[1].AttackTimer, c.stillAttacking ? start : 0) << c.age;
+        EXPECT_EQ(scene.MapNpcs[1].Attacking != 0, c.stillAttacking) << c.age;
+        EXPECT_EQ(scene.MapNpcs[1].AttackTimer, c.stillAttacking ? start : 0) << c.age;
     }
 }
 
-TEST_F(Characters, OnlyCharactersThatAreDrawnEndTheirAttack)
+TEST_F(Characters, OnlyCharactersOnTheMapEndTheirAttack)
 {
     walker.Attacking = 1;
     walker.AttackTimer = 1000;
     walker.Map = 2;  // elsewhere
-    world.MapNpcs[1] = MapNpcRec{0, 8, 8, DirUp, 0, 0, 0, 1, 1000};  // an empty slot
+    scene.MapNpcs[1] = MapNpcRec{0, 8, 8, DirUp, 0, 0, 0, 1, 1000};  // an empty slot
     test::Compose(sheets, 5000);
+    RetireAttacks(5000);
     EXPECT_EQ(walker.Attacking, 1);
-    EXPECT_EQ(world.MapNpcs[1].Attacking, 1);
+    EXPECT_EQ(scene.MapNpcs[1].Attacking, 1);
 }
 
 TEST_F(Characters, AttackTimesNearTheEndOfTheClockDoNotOverflow)

@@ -64,12 +64,12 @@ QRect Find(const QImage& image, QRgb colour)
 RenderState::RenderState()
 {
     ResetAllState();
-    world.LocalIndex = 1;
+    session.LocalIndex = 1;
     SetPlayerName(1, "Me");
-    world.Players[1].Map = 1;
-    world.Players[1].X = 10;
-    world.Players[1].Y = 10;
-    world.Players[1].Sprite = 1;
+    session.Players[1].Map = 1;
+    session.Players[1].X = 10;
+    session.Players[1].Y = 10;
+    session.Players[1].Sprite = 1;
 }
 
 RenderState::~RenderState() { ResetAllState(); }

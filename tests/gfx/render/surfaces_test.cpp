@@ -13,8 +13,9 @@
 #include "core/state.h"
 #include "gfx/render/render_fixture.h"
 #include "gfx/renderer.h"
-#include "gfx/surfaces.h"
-#include "menus/startup.h"
+#include "ui/game_window_view.h"
+#include "ui/surfaces.h"
+#include "platform/program_end.h"
 #include "platform/paths.h"
 #include "support/modal.h"
 #include "ui/frm_orvane.h"
@@ -162,8 +163,8 @@ TEST_F(SurfacesTest, AnUnreadableSheetDrawsNothingFromIt)
     bad.close();
     ASSERT_FALSE(InitAnsweringBoxes());
     EXPECT_TRUE(Surfaces().Pictures().items.IsNull());
-    world.Items[1].Pic = 0;
-    world.MapItems[1] = MapItemRec{1, 1, 0, 2, 2};
+    session.Items[1].Pic = 0;
+    scene.MapItems[1] = MapItemRec{1, 1, 0, 2, 2};
     Surfaces().Compose(1000);
     EXPECT_EQ(test::At(Surfaces().BackBuffer(), 70, 80), test::TileColour(0) & 0xffffffu);
 }
@@ -171,17 +172,18 @@ TEST_F(SurfacesTest, AnUnreadableSheetDrawsNothingFromIt)
 TEST_F(SurfacesTest, EnteringTheGameShowsTheWindowAndEachFrameReachesTheView)
 {
     WriteSheets();
-    DrawFrame();  // before the surfaces exist: nothing happens
+    GameWindowView view;
+    view.DrawFrame();  // before the surfaces exist: nothing happens
     SetTickSource([] { return 123456; });
-    world.CurrentMap.TileAt(1, 1)->Ground = 8;
+    scene.CurrentMap.TileAt(1, 1)->Ground = 8;
     input.ChatInput = "typed";
     try {
-        InitDirectX();
+        view.OpenGameWindow();
     } catch (const ProgramEnded&) {
         FAIL() << "the sheets are there";
     }
     EXPECT_TRUE(GameWindow().isVisible());
-    DrawFrame();
+    view.DrawFrame();
     QImage expected;
     ComposeFrame(expected, test::TinySheets(), 123456);
     EXPECT_EQ(GameWindow().picScreen->Frame(), expected);

@@ -121,7 +121,7 @@ protected:
         me.Sprite = 9;
     }
     test::RenderState state;
-    PlayerRec& me = world.Players[1];
+    PlayerRec& me = session.Players[1];
     Sheets sheets = test::TinySheets();
 };
 
@@ -156,7 +156,7 @@ TEST_F(Texts, NamesAreCentredAboveTheSpriteAndCutAtTheEdges)
 
 TEST_F(Texts, NamesAreDrawnOverTheFringe)
 {
-    for (TileRec& t : world.CurrentMap.Tile) t.Fringe = 6;
+    for (TileRec& t : scene.CurrentMap.Tile) t.Fringe = 6;
     me.Name = "Hidden";
     const QImage expected = Expected({{320 + 16 - 24, 300, "Hidden", ChatPalette[Olive]}}, test::TileColour(6));
     EXPECT_EQ(test::Compose(sheets), expected);
@@ -187,14 +187,14 @@ TEST_F(Texts, MapNameIsCentredAtEightPixelsPerCharacter)
         {"Twenty characters ok", 0, 176, Red}, {"A", 0, 256, Red},
     };
     for (const Case& c : cases) {
-        world.CurrentMap.Name = c.name;
-        world.CurrentMap.Moral = static_cast<Byte>(c.moral);
-        const std::string trimmed = world.CurrentMap.Name.Trimmed();
+        scene.CurrentMap.Name = c.name;
+        scene.CurrentMap.Moral = static_cast<Byte>(c.moral);
+        const std::string trimmed = scene.CurrentMap.Name.Trimmed();
         EXPECT_EQ(test::Compose(sheets), Expected({{c.x, 1, trimmed, ChatPalette[c.colour]}})) << c.name;
     }
     EXPECT_EQ(MapNameX(4), 240);
     EXPECT_EQ(MapNameX(5), 240);
-    world.CurrentMap.Name = "";
+    scene.CurrentMap.Name = "";
     EXPECT_EQ(test::Compose(sheets), Filled(test::TileColour(0)));
 }
 
@@ -203,15 +203,15 @@ TEST_F(Texts, EditorMarksTileAttributesEvenUnderFringe)
     me.X = 20;
     me.Name = "x";
     const int types[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
-    for (int i = 0; i < 9; ++i) world.CurrentMap.TileAt(i, 3)->Type = static_cast<Byte>(types[i]);
-    world.CurrentMap.TileAt(1, 3)->Fringe = 6;
+    for (int i = 0; i < 9; ++i) scene.CurrentMap.TileAt(i, 3)->Type = static_cast<Byte>(types[i]);
+    scene.CurrentMap.TileAt(1, 3)->Fringe = 6;
     EXPECT_EQ(test::Compose(sheets), [&] {
         QImage image = Filled(test::TileColour(0));
         BltFast(TargetOf(image), 32, 96, sheets.tiles.Source(), 6 * 32, 0, 32, 32, BlitMode::Opaque);
         return image;
     }()) << "no marks outside the editor";
 
-    flags.InEditor = true;
+    editor.InEditor = true;
     QImage expected = Filled(test::TileColour(0));
     BltFast(TargetOf(expected), 32, 96, sheets.tiles.Source(), 6 * 32, 0, 32, 32, BlitMode::Opaque);
     const std::pair<const char*, int> marks[] = {{"B", Red}, {"W", Blue}, {"I", White}, {"N", White}, {"K", White}, {"O", White}};

@@ -59,11 +59,11 @@ TEST_F(Tiles, LayersOfOneTile)
     };
     for (const Case& c : cases) {
         ResetAllState();
-        TileRec& tile = *world.CurrentMap.TileAt(2, 2);
+        TileRec& tile = *scene.CurrentMap.TileAt(2, 2);
         tile = TileRec{static_cast<Integer>(c.ground), static_cast<Integer>(c.mask), static_cast<Integer>(c.anim),
                        static_cast<Integer>(c.fringe), 0, 0, 0, 0};
         loop.MapAnim = static_cast<Byte>(c.mapAnim);
-        world.TempTileAt(2, 2)->DoorOpen = static_cast<Byte>(c.doorOpen);
+        scene.TempTileAt(2, 2)->DoorOpen = static_cast<Byte>(c.doorOpen);
         const QImage frame = test::Compose(sheets);
         EXPECT_EQ(At(frame, 64 + 4, 64 + 4), c.topLeft) << c.what;
         EXPECT_EQ(At(frame, 64 + 28, 64 + 4), c.topRight) << c.what;
@@ -76,8 +76,8 @@ TEST_F(Tiles, LayersOfOneTile)
 TEST_F(Tiles, TileNumbersMapToSheetPositions)
 {
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x) world.CurrentMap.TileAt(x, y)->Ground = static_cast<Integer>((x + y) % 2 ? 13 : 7);
-    world.CurrentMap.TileAt(15, 11)->Ground = 6;
+        for (int x = 0; x < 16; ++x) scene.CurrentMap.TileAt(x, y)->Ground = static_cast<Integer>((x + y) % 2 ? 13 : 7);
+    scene.CurrentMap.TileAt(15, 11)->Ground = 6;
     ClearPlayer(1);
     const QImage frame = test::Compose(sheets);
     EXPECT_EQ(At(frame, 0, 0), T(7));
@@ -92,17 +92,17 @@ TEST_F(Tiles, StackingOrderOfItemsNpcsPlayersAndFringe)
     // NPC and in the player (both drawn 4 pixels higher); (100, 100) is under the fringe.
     for (int i : {2, 5}) {
         SetPlayerName(i, "P" + std::to_string(i));
-        world.Players[i].Map = 1;
-        world.Players[i].X = 3;
-        world.Players[i].Y = 3;
-        world.Players[i].Dir = DirDown;
-        world.Players[i].Sprite = static_cast<Integer>(i == 2 ? 0 : 1);
+        session.Players[i].Map = 1;
+        session.Players[i].X = 3;
+        session.Players[i].Y = 3;
+        session.Players[i].Dir = DirDown;
+        session.Players[i].Sprite = static_cast<Integer>(i == 2 ? 0 : 1);
     }
-    world.Items[4].Pic = 2;
-    world.MapItems[1] = MapItemRec{4, 1, 0, 3, 3};
-    world.Npcs[9].Sprite = 0;
-    world.MapNpcs[1] = MapNpcRec{9, 3, 3, DirLeft, 0, 0, 0, 0, 0};
-    world.CurrentMap.TileAt(3, 3)->Fringe = 4;
+    session.Items[4].Pic = 2;
+    scene.MapItems[1] = MapItemRec{4, 1, 0, 3, 3};
+    session.Npcs[9].Sprite = 0;
+    scene.MapNpcs[1] = MapNpcRec{9, 3, 3, DirLeft, 0, 0, 0, 0, 0};
+    scene.CurrentMap.TileAt(3, 3)->Fringe = 4;
 
     QImage frame = test::Compose(sheets);
     EXPECT_EQ(At(frame, 112, 116), test::SpriteColour(1, DirDown, 0) & 0xffffffu) << "later player on top";
@@ -112,11 +112,11 @@ TEST_F(Tiles, StackingOrderOfItemsNpcsPlayersAndFringe)
     frame = test::Compose(sheets);
     EXPECT_EQ(At(frame, 112, 116), test::SpriteColour(0, DirDown, 0) & 0xffffffu) << "player over NPC";
 
-    world.Players[2].Map = 2;  // not on the local player's map
+    session.Players[2].Map = 2;  // not on the local player's map
     frame = test::Compose(sheets);
     EXPECT_EQ(At(frame, 112, 116), test::SpriteColour(0, DirLeft, 1) & 0xffffffu) << "NPC over item";
 
-    world.MapNpcs[1].Num = 0;
+    scene.MapNpcs[1].Num = 0;
     frame = test::Compose(sheets);
     EXPECT_EQ(At(frame, 112, 116), test::ItemColour(2) & 0xffffffu) << "item over ground";
     EXPECT_EQ(At(frame, 112, 100), T(0)) << "the item's black half is keyed";
@@ -125,13 +125,13 @@ TEST_F(Tiles, StackingOrderOfItemsNpcsPlayersAndFringe)
 
 TEST_F(Tiles, EmptySlotsAndPicturesOutsideTheSheetDrawNothing)
 {
-    world.Items[4].Pic = 2;
-    world.MapItems[1] = MapItemRec{0, 1, 0, 3, 3};  // empty slot
-    world.Items[5].Pic = 3;                          // beyond the three item pictures
-    world.MapItems[2] = MapItemRec{5, 1, 0, 4, 4};
-    world.Npcs[9].Sprite = 2;                        // beyond the two sprite rows
-    world.MapNpcs[1] = MapNpcRec{9, 5, 5, DirDown, 0, 0, 0, 0, 0};
-    world.MapNpcs[2] = MapNpcRec{0, 6, 6, DirDown, 0, 0, 0, 0, 0};
+    session.Items[4].Pic = 2;
+    scene.MapItems[1] = MapItemRec{0, 1, 0, 3, 3};  // empty slot
+    session.Items[5].Pic = 3;                          // beyond the three item pictures
+    scene.MapItems[2] = MapItemRec{5, 1, 0, 4, 4};
+    session.Npcs[9].Sprite = 2;                        // beyond the two sprite rows
+    scene.MapNpcs[1] = MapNpcRec{9, 5, 5, DirDown, 0, 0, 0, 0, 0};
+    scene.MapNpcs[2] = MapNpcRec{0, 6, 6, DirDown, 0, 0, 0, 0, 0};
     ClearPlayer(1);
     QImage expected(512, 384, QImage::Format_RGB32);
     expected.fill(TileColour(0));

@@ -47,11 +47,11 @@ protected:
     void SetUp() override
     {
         ResetAllState();
-        world.LocalIndex = 2;
-        world.Items[1].Name = "Sword";
-        world.Items[1].Type = ItemTypeWeapon;
-        world.Items[2].Name = "Gold";
-        world.Items[2].Type = ItemTypeCurrency;
+        session.LocalIndex = 2;
+        session.Items[1].Name = "Sword";
+        session.Items[1].Type = ItemTypeWeapon;
+        session.Items[2].Name = "Gold";
+        session.Items[2].Type = ItemTypeCurrency;
         Me().Inv[1] = {1, 0, 0};
         Me().Inv[3] = {2, 250, 0};
     }
@@ -60,7 +60,7 @@ protected:
         SetTickSource({});
         ResetAllState();
     }
-    static PlayerRec& Me() { return world.Players[2]; }
+    static PlayerRec& Me() { return session.Players[2]; }
     static QListWidget& Inventory() { return *GameWindow().lstInv; }
 
     test::RecordingLink link;
@@ -168,7 +168,7 @@ TEST_F(Panels, SpellsListAndCast)
     test::RecordingView view;
     std::int32_t now = 50000;
     SetTickSource([&] { return now; });
-    world.Spells[12].Name = "Fireball";
+    session.Spells[12].Name = "Fireball";
     Me().Spell[3] = 12;
     FillSpellsList();
     QListWidget& spells = *GameWindow().lstSpells;

@@ -9,8 +9,8 @@
 #include "game/inventory_rules.h"
 #include "game/spell_rules.h"
 #include "game/trade_rules.h"
-#include "net/handlers.h"
-#include "net/wire.h"
+#include "dispatch/handlers.h"
+#include "protocol/wire.h"
 #include "support/recording.h"
 
 namespace orv {
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ResetAllState();
-        world.LocalIndex = 3;
+        session.LocalIndex = 3;
         Item(1, "Sword ", ItemTypeWeapon);
         Item(2, "  Gold", ItemTypeCurrency);
         Item(3, "Potion", ItemTypePotionAddHP);
@@ -45,10 +45,10 @@ protected:
     }
     static void Item(int n, const char* name, Byte type)
     {
-        world.Items[n].Name = name;
-        world.Items[n].Type = type;
+        session.Items[n].Name = name;
+        session.Items[n].Type = type;
     }
-    static PlayerRec& Me() { return world.Players[3]; }
+    static PlayerRec& Me() { return session.Players[3]; }
     static void Slot(int k, Byte num, Long value = 0) { Me().Inv[k] = {num, value, 0}; }
 };
 
@@ -63,7 +63,7 @@ TEST_F(PanelRules, InventoryLines)
     Me().WeaponSlot = 1;
     Me().ArmorSlot = 4;  // currency named by a worn field still shows its amount
     Me().ShieldSlot = 6;
-    const auto lines = InventoryLines(Me(), world.Items);
+    const auto lines = InventoryLines(Me(), session.Items);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(lines[0], "1: Sword (worn)");
     EXPECT_EQ(lines[1], "<free inventory slot>");
@@ -77,17 +77,17 @@ TEST_F(PanelRules, InventoryLines)
 
 TEST_F(PanelRules, EmptyInventoryIsFiftyFreeSlotsEvenWithoutALocalPlayer)
 {
-    world.LocalIndex = 0;
-    const auto lines = InventoryLines(LocalPlayerOrEmpty(), world.Items);
+    session.LocalIndex = 0;
+    const auto lines = InventoryLines(LocalPlayerOrEmpty(), session.Items);
     EXPECT_EQ(lines, std::vector<std::string>(50, "<free inventory slot>"));
-    EXPECT_EQ(FixItemLines(LocalPlayerOrEmpty(), world.Items), std::vector<std::string>(50, "Unused Slot"));
+    EXPECT_EQ(FixItemLines(LocalPlayerOrEmpty(), session.Items), std::vector<std::string>(50, "Unused Slot"));
 }
 
 TEST_F(PanelRules, FixItemLines)
 {
     Slot(2, 1);
     Slot(50, 2, 10);
-    const auto lines = FixItemLines(Me(), world.Items);
+    const auto lines = FixItemLines(Me(), session.Items);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(lines[0], "Unused Slot");
     EXPECT_EQ(lines[1], "2: Sword");
@@ -107,11 +107,11 @@ TEST_F(PanelRules, WhatDropDoes)
 {
     Slot(1, 1);
     Slot(2, 2, 5);
-    EXPECT_EQ(DropKindOf(Me(), 1, world.Items), DropKind::DropWhole);
-    EXPECT_EQ(DropKindOf(Me(), 2, world.Items), DropKind::AskAmount);
-    EXPECT_EQ(DropKindOf(Me(), 3, world.Items), DropKind::Nothing);
-    EXPECT_EQ(DropKindOf(Me(), 0, world.Items), DropKind::Nothing);
-    EXPECT_EQ(DropKindOf(Me(), 51, world.Items), DropKind::Nothing);
+    EXPECT_EQ(DropKindOf(Me(), 1, session.Items), DropKind::DropWhole);
+    EXPECT_EQ(DropKindOf(Me(), 2, session.Items), DropKind::AskAmount);
+    EXPECT_EQ(DropKindOf(Me(), 3, session.Items), DropKind::Nothing);
+    EXPECT_EQ(DropKindOf(Me(), 0, session.Items), DropKind::Nothing);
+    EXPECT_EQ(DropKindOf(Me(), 51, session.Items), DropKind::Nothing);
 }
 
 TEST(DropAmount, StepsAreCappedToTheValueThenFlooredAtOne)
@@ -147,8 +147,8 @@ TEST(DropAmount, StepsAreCappedToTheValueThenFlooredAtOne)
 TEST_F(PanelRules, SpellsMessageStoresNumbersAndKeepsUnreadableOnes)
 {
     test::RecordingView view;
-    world.Spells[12].Name = " Fireball ";
-    world.Spells[255].Name = "Storm";
+    session.Spells[12].Name = " Fireball ";
+    session.Spells[255].Name = "Storm";
     Me().Spell[4] = 7;
     Me().Spell[5] = 8;
     std::vector<std::string> pieces = {"spells", "0", "0", "12"};
@@ -160,7 +160,7 @@ TEST_F(PanelRules, SpellsMessageStoresNumbersAndKeepsUnreadableOnes)
     const Fields f(Message(pieces));
     HandleSpells(f);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"spells"}));
-    const auto lines = SpellLines(Me(), world.Spells);
+    const auto lines = SpellLines(Me(), session.Spells);
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "<free spells slot>");
     EXPECT_EQ(lines[2], "3: Fireball");
@@ -236,7 +236,7 @@ protected:
     void SetUp() override
     {
         PanelRules::SetUp();
-        world.Shops[4].Name = " General Store ";
+        session.Shops[4].Name = " General Store ";
     }
     // "trade" for shop 4 with the repair flag and the given offers (8 of them, 4 fields each).
     static TradeOffers Read(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& offers)
@@ -245,7 +245,7 @@ protected:
         pieces.insert(pieces.end(), head.begin(), head.end());
         for (const auto& offer : offers) pieces.insert(pieces.end(), offer.begin(), offer.end());
         const Fields f(Message(pieces));
-        return ReadTradeOffers(f, world.Shops, world.Items);
+        return ReadTradeOffers(f, session.Shops, session.Items);
     }
     static std::vector<std::vector<std::string>> Empty() { return std::vector<std::vector<std::string>>(8, {"0", "0", "0", "0"}); }
 };

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/state.h"
+#include "core/views.h"
 #include "net/socket.h"
 #include "support/modal.h"
 #include "support/script_server.h"
 #include "ui/frm_orvane.h"
 #include "ui/frm_trade.h"
 #include "ui/panels.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 namespace orv {
 namespace {
@@ -31,13 +32,13 @@ protected:
     void SetUp() override
     {
         ResetAllState();
-        world.LocalIndex = 1;
-        world.Shops[7].Name = "Smithy";
-        world.Items[1].Name = "Sword";
-        world.Items[2].Name = "Gold";
-        world.Items[2].Type = ItemTypeCurrency;
-        world.Players[1].Inv[1] = {1, 0, 0};
-        InstallWindowsView();
+        session.LocalIndex = 1;
+        session.Shops[7].Name = "Smithy";
+        session.Items[1].Name = "Sword";
+        session.Items[2].Name = "Gold";
+        session.Items[2].Type = ItemTypeCurrency;
+        session.Players[1].Inv[1] = {1, 0, 0};
+        test::InstallWindowViews();
         SetLink(&Socket());
         Socket().Init("127.0.0.1", server.Port());
         ASSERT_TRUE(Socket().Connect());
@@ -46,7 +47,7 @@ protected:
     void TearDown() override
     {
         Socket().Close();
-        SetView(nullptr);
+        views::Install({});
         ResetAllState();
     }
     static std::string FirstInventoryLine() { return GameWindow().lstInv->item(0)->text().toStdString(); }

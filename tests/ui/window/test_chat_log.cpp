@@ -3,8 +3,8 @@
 #include <QTextBlock>
 
 #include "core/palette.h"
-#include "net/dispatch.h"
-#include "net/wire.h"
+#include "dispatch/dispatch.h"
+#include "protocol/wire.h"
 #include "support/feed.h"
 #include "ui/chat_log.h"
 #include "window_fixture.h"

@@ -30,7 +30,7 @@ void TypeKey(int key, const QString& text = {})
 
 TEST_F(EventsTest, KeysSetAndClearTheHeldFlags)
 {
-    flags.GettingMap = false;
+    transfer.GettingMap = false;
     SendKey(QEvent::KeyPress, Qt::Key_Up);
     EXPECT_TRUE(input.UpPressed);
     SendKey(QEvent::KeyPress, Qt::Key_Left);
@@ -50,7 +50,7 @@ TEST_F(EventsTest, KeysSetAndClearTheHeldFlags)
 
 TEST_F(EventsTest, AutoRepeatDoesNotReleaseTheKey)
 {
-    flags.GettingMap = false;
+    transfer.GettingMap = false;
     SendKey(QEvent::KeyPress, Qt::Key_Up);
     for (int i = 0; i < 3; ++i) {
         SendKey(QEvent::KeyRelease, Qt::Key_Up, {}, true);
@@ -81,7 +81,7 @@ TEST_F(EventsTest, TypedCharactersReachTheChatLineWhateverHasTheFocus)
     EXPECT_EQ(input.ChatInput, "hi");
 
     // The window sees the key first; the focused list still gets it.
-    flags.GettingMap = false;
+    transfer.GettingMap = false;
     SendKey(QEvent::KeyPress, Qt::Key_Down);
     EXPECT_TRUE(input.DownPressed);
     EXPECT_EQ(w.lstInv->currentRow(), 1);
@@ -92,8 +92,8 @@ TEST_F(EventsTest, EnterGoesToMovementBeforeTheChatLine)
 {
     // With a line typed, Enter speaks and does not pick up; were the chat line served first,
     // it would be empty by the time the pick-up looked at it.
-    flags.GettingMap = false;
-    world.LocalIndex = 1;
+    transfer.GettingMap = false;
+    session.LocalIndex = 1;
     SetPlayerName(1, "Ann");
     input.ChatInput = "hello";
     TypeKey(Qt::Key_Return, "\r");
@@ -168,8 +168,8 @@ TEST_F(EventsTest, InventoryPanelOpensOverTheButtonsAndCancelCloses)
 TEST_F(EventsTest, ShowingOnePanelLeavesTheOtherOpen)
 {
     frmOrvane& w = window();
-    View().SpellsArrived();
-    View().ShowInventory();
+    views::Game().SpellsArrived();
+    views::Game().ShowInventory();
     EXPECT_TRUE(w.picPlayerSpells->isVisible());
     EXPECT_TRUE(w.picInv->isVisible());
     // The one shown last lies on top.
@@ -197,9 +197,9 @@ TEST_F(EventsTest, TheChatLogPassesTheFocusToTheView)
 TEST_F(EventsTest, VitalCaptionsGoToTheirLabels)
 {
     frmOrvane& w = window();
-    View().VitalChanged(Vital::HP, "75%");
-    View().VitalChanged(Vital::MP, "10%");
-    View().VitalChanged(Vital::SP, "100%");
+    views::Game().VitalChanged(Vital::HP, "75%");
+    views::Game().VitalChanged(Vital::MP, "10%");
+    views::Game().VitalChanged(Vital::SP, "100%");
     EXPECT_EQ(w.lblHP->text(), "75%");
     EXPECT_EQ(w.lblMP->text(), "10%");
     EXPECT_EQ(w.lblSP->text(), "100%");

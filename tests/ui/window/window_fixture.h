@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
-#include "menus/startup.h"
+#include "platform/program_end.h"
 #include "platform/keyboard.h"
 #include "support/recording.h"
 #include "ui/frm_orvane.h"
-#include "ui/windows_view.h"
+#include "support/window_views.h"
 
 namespace orv::test {
 
@@ -21,7 +21,7 @@ protected:
     {
         ResetAllState();
         ClearKeyOverrides();
-        InstallWindowsView();
+        test::InstallWindowViews();
         SetExitForTests([this] { ++exits; });
         frmOrvane& w = window();
         w.picInv->hide();

@@ -1,1 +1,0 @@
-target_sources(client_core PRIVATE players.cpp state.cpp clock.cpp view.cpp)

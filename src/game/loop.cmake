@@ -1,1 +1,0 @@
-target_sources(client_ui PRIVATE loop.cpp)

@@ -1,1 +1,0 @@
-target_sources(client_core PRIVATE world_messages.cpp movement.cpp)
