@@ -675,6 +675,9 @@ def world_checks(w, problems):
                 problems.add(m.at("bootmap"), f"boot point map {bm} ({m.get('bootx')},{m.get('booty')}) is not a walkable tile without a warp")
         elif bm == 0:
             problems.add(loc(m.path, m.line), f"map {n} has no boot point")
+        if any(m.get("npc", [])) and not any(
+                walkable(t) and t.type not in (T_WARP, T_KEY, T_AVOID) for row in m.tiles for t in row):
+            problems.add(m.at("npc"), f"map {n} has NPCs but no tile where an NPC can appear")
     reachability(w, problems)
 
 
@@ -730,17 +733,6 @@ def check_edges(w, m, problems):
         for (x, y), (ox, oy) in edge_cells(f):
             if walkable(m.tile(x, y), True) and not walkable(o.tile(ox, oy), True):
                 problems.add(m.at(f), f"map {m.number} ({x},{y}) leads {f} to map {other} ({ox},{oy}), which is blocked")
-
-
-def key_sources(w, map_no):
-    """Items found on a map: item tiles, shop offers, NPC drops."""
-    m = w.maps[map_no]
-    found = set()
-    for row in m.tiles:
-        for t in row:
-            if t.type == T_ITEM:
-                found.add(t.data1)
-    return found
 
 
 def reachability(w, problems):
