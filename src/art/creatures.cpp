@@ -1,5 +1,5 @@
 // Monster frames that are not built like people: slime, rat, bat and wolf.
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/sprite_art.h"
 
 #include <cmath>

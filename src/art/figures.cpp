@@ -1,6 +1,6 @@
 // Humanoid frames: a pose of part letters, dressed by the look, then armed and outlined.
 #include "art/figure_templates.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/sprite_art.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The six 40 x 40 pictures of the side column's buttons, in the same pixel style as the world.
 #include "art/panel_art.h"
 
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/pixels.h"
 
 #include <QPainter>

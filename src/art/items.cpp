@@ -1,6 +1,6 @@
 // Item pictures: weapons, armour, potions, treasure and food, one per row of the item sheet.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/sheets.h"
 #include "art/sprite_art.h"
 

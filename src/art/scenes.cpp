@@ -1,5 +1,5 @@
 // The painted pictures at the left of the menu windows and dialogs: landscape, crest and title.
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 
 #include "art/engraving.h"
 #include "art/pixels.h"

@@ -1,6 +1,6 @@
 // The cast of characters, and the sprite sheet that holds their frames.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/sheets.h"
 #include "art/sprite_art.h"
 

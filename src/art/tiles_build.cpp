@@ -1,6 +1,6 @@
 // Made things: walls, roofs, the door, and the furniture and props of towns and dungeons.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/tile_art.h"
 
 #include <cmath>

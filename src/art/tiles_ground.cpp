@@ -1,6 +1,6 @@
 // Ground tiles: meadows, earth, the dirt path block, paving and floors.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/tile_art.h"
 
 #include <algorithm>

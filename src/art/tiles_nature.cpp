@@ -1,6 +1,6 @@
 // Trees, rocks, bushes and flowers: keyed tiles for the Mask and Fringe layers.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/tile_art.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // The pond block: open water and its banks, each in two frames for the 250 ms animation.
 #include "art/catalogue.h"
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/tile_art.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Weapons drawn pixel by pixel along a direction: held by the figures and shown as items.
-#include "art/palette.h"
+#include "art/colour_ramps.h"
 #include "art/sprite_art.h"
 
 #include <algorithm>

@@ -46,12 +46,7 @@ void SetPlayerName(long long index, std::string_view name)
     if (PlayerRec* p = session.Players.At(index)) p->Name = name;
 }
 
-long long GetPlayerSprite(long long i) { return Get(i, &PlayerRec::Sprite); }
 void SetPlayerSprite(long long i, long long v) { Set(i, &PlayerRec::Sprite, v); }
-long long GetPlayerAccess(long long i) { return Get(i, &PlayerRec::Access); }
-void SetPlayerAccess(long long i, long long v) { Set(i, &PlayerRec::Access, v); }
-long long GetPlayerPK(long long i) { return Get(i, &PlayerRec::PK); }
-void SetPlayerPK(long long i, long long v) { Set(i, &PlayerRec::PK, v); }
 
 long long GetPlayerHP(long long i) { return Get(i, &PlayerRec::HP); }
 void SetPlayerHP(long long i, long long v) { SetVital(i, &PlayerRec::HP, &PlayerRec::MaxHP, v); }
@@ -59,14 +54,8 @@ long long GetPlayerMP(long long i) { return Get(i, &PlayerRec::MP); }
 void SetPlayerMP(long long i, long long v) { SetVital(i, &PlayerRec::MP, &PlayerRec::MaxMP, v); }
 long long GetPlayerSP(long long i) { return Get(i, &PlayerRec::SP); }
 void SetPlayerSP(long long i, long long v) { SetVital(i, &PlayerRec::SP, &PlayerRec::MaxSP, v); }
-long long GetPlayerMaxHP(long long i) { return Get(i, &PlayerRec::MaxHP); }
-long long GetPlayerMaxMP(long long i) { return Get(i, &PlayerRec::MaxMP); }
-long long GetPlayerMaxSP(long long i) { return Get(i, &PlayerRec::MaxSP); }
 
 void SetPlayerSTR(long long i, long long v) { Set(i, &PlayerRec::STR, v); }
-void SetPlayerDEF(long long i, long long v) { Set(i, &PlayerRec::DEF, v); }
-void SetPlayerSPEED(long long i, long long v) { Set(i, &PlayerRec::SPEED, v); }
-void SetPlayerMAGI(long long i, long long v) { Set(i, &PlayerRec::MAGI, v); }
 
 long long GetPlayerMap(long long i) { return Get(i, &PlayerRec::Map); }
 void SetPlayerMap(long long i, long long v) { Set(i, &PlayerRec::Map, v); }
@@ -74,7 +63,6 @@ long long GetPlayerX(long long i) { return Get(i, &PlayerRec::X); }
 void SetPlayerX(long long i, long long v) { Set(i, &PlayerRec::X, v); }
 long long GetPlayerY(long long i) { return Get(i, &PlayerRec::Y); }
 void SetPlayerY(long long i, long long v) { Set(i, &PlayerRec::Y, v); }
-long long GetPlayerDir(long long i) { return Get(i, &PlayerRec::Dir); }
 void SetPlayerDir(long long i, long long v) { Set(i, &PlayerRec::Dir, v); }
 
 long long GetPlayerInvItemNum(long long i, long long slot)
@@ -95,19 +83,7 @@ void SetPlayerInvItemValue(long long i, long long slot, long long v)
 {
     if (InvSlotRec* s = Slot(i, slot)) Store(s->Value, v);
 }
-void SetPlayerInvItemDur(long long i, long long slot, long long v)
-{
-    if (InvSlotRec* s = Slot(i, slot)) Store(s->Dur, v);
-}
 
-long long GetPlayerArmorSlot(long long i) { return Get(i, &PlayerRec::ArmorSlot); }
-void SetPlayerArmorSlot(long long i, long long v) { Set(i, &PlayerRec::ArmorSlot, v); }
-long long GetPlayerWeaponSlot(long long i) { return Get(i, &PlayerRec::WeaponSlot); }
-void SetPlayerWeaponSlot(long long i, long long v) { Set(i, &PlayerRec::WeaponSlot, v); }
-long long GetPlayerHelmetSlot(long long i) { return Get(i, &PlayerRec::HelmetSlot); }
-void SetPlayerHelmetSlot(long long i, long long v) { Set(i, &PlayerRec::HelmetSlot, v); }
-long long GetPlayerShieldSlot(long long i) { return Get(i, &PlayerRec::ShieldSlot); }
-void SetPlayerShieldSlot(long long i, long long v) { Set(i, &PlayerRec::ShieldSlot, v); }
 
 void ClearPlayer(long long index)
 {

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "protocol/number.h"
 #include "net/requests.h"
 

@@ -2,7 +2,7 @@
 #include "game/spell_rules.h"
 
 #include "core/clock.h"
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/state.h"
 #include "core/views.h"
 #include "net/requests.h"

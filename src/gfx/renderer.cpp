@@ -3,7 +3,7 @@
 
 #include "core/clock.h"
 #include "protocol/constants.h"
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/players.h"
 #include "core/state.h"
 #include "gfx/game_font.h"

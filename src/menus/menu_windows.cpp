@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "core/state.h"
-#include "menus/menu_art.h"
+#include "menus/menu_pictures.h"
 #include "menus/menu_actions.h"
 #include "platform/program_end.h"
 #include "net/socket.h"

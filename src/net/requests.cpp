@@ -28,6 +28,17 @@ const PlayerRec& LocalPlayer()
     return p ? *p : none;
 }
 
+// An editor's record back to the server: its number, then its fields.
+template <class Layout, class Record>
+void SendDefinition(std::string_view name, std::int32_t number, const Record* record)
+{
+    if (!record) return;
+    MessageBuilder message(name);
+    message << number;
+    WriteFields<Layout>(message, *record);
+    Send(message);
+}
+
 }  // namespace
 
 void SendNewAccount(std::string_view name, std::string_view password)
@@ -102,16 +113,6 @@ void SendEditItem(std::int32_t number) { Send("EDITITEM", number); }
 void SendEditNpc(std::int32_t number) { Send("EDITNPC", number); }
 void SendEditShop(std::int32_t number) { Send("EDITSHOP", number); }
 void SendEditSpell(std::int32_t number) { Send("EDITSPELL", number); }
-
-template <class Layout, class Record>
-void SendDefinition(std::string_view name, std::int32_t number, const Record* record)
-{
-    if (!record) return;
-    MessageBuilder message(name);
-    message << number;
-    WriteFields<Layout>(message, *record);
-    Send(message);
-}
 
 void SendSaveItem(std::int32_t number) { SendDefinition<ItemLayout>("SAVEITEM", number, session.Items.At(number)); }
 void SendSaveNpc(std::int32_t number) { SendDefinition<NpcLayout>("SAVENPC", number, session.Npcs.At(number)); }

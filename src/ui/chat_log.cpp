@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/views.h"
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
 // The dialogs' pictures from the game's artwork, each drawn once and then reused.
 #include "ui/dialog_art.h"
 
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 
 namespace orv {
 

@@ -1,5 +1,5 @@
 // Menu and panel pictures: their sizes, their words, the side column's layout, repeatability.
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 #include "art/panel_art.h"
 
 #include <gtest/gtest.h>

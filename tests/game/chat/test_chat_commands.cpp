@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/state.h"
 #include "game/chat_commands.h"
 #include "support/recording.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/state.h"
 #include "game/chat_input.h"
 #include "support/recording.h"

@@ -150,10 +150,8 @@ void WriteSheets(const QString& dir)
 
 TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
 {
-    // The game is entered once per program, so once per run of the tests.
-    static bool ranBefore = false;
-    if (ranBefore) GTEST_SKIP() << "the game was entered earlier in this program";
-    ranBefore = true;
+    // The game is entered once per program; the state reset lets every run of this test enter it.
+    program.GameEntered = false;
     QTemporaryDir dir;
     WriteSheets(dir.path());
     SetAppDirForTests(dir.path().toStdString());

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "core/players.h"
 #include "gfx/game_font.h"
 #include "gfx/render/render_fixture.h"

@@ -2,7 +2,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "core/palette.h"
+#include "core/chat_palette.h"
 #include "dispatch/dispatch.h"
 #include "protocol/wire.h"
 #include "support/feed.h"

@@ -1,5 +1,5 @@
 // Header pictures and picture buttons of the menus and dialogs.
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 
 #include "art/engraving.h"
 

@@ -1,8 +1,8 @@
 // The menu windows' pictures, from the game's artwork (each drawn once, then reused).
-#include "menus/menu_art.h"
+#include "menus/menu_pictures.h"
 
 
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 
 namespace orv {
 
