@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/clock.h"
 #include "platform/events.h"
@@ -70,25 +71,35 @@ void GameSocket::IncomingData()
         socket_.abort();
         return;
     }
-    if (!handlingQueued_ && framer_.HasComplete()) {
-        handlingQueued_ = true;
-        QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
-    }
+    QueueHandling();
 }
 
 void GameSocket::HandleNextMessage()
 {
     handlingQueued_ = false;
-    std::optional<std::string> message;
-    // Empty messages (two terminators in a row) are skipped without the dispatcher.
-    while ((message = framer_.Next()) && message->empty()) {
+    // A burst is handled in one call, a few milliseconds at most, so that one queued call
+    // serves many messages; the rest goes on in the next call, after other events had a turn.
+    const auto start = std::chrono::steady_clock::now();
+    for (int handled = 0; handled < MaxMessagesPerCall; ++handled) {
+        std::optional<std::string> message;
+        // Empty messages (two terminators in a row) are skipped without the dispatcher.
+        while ((message = framer_.Next()) && message->empty()) {
+        }
+        if (!message) return;
+        // Before the handler runs: should it open a modal dialog, this queued call keeps the
+        // following messages flowing inside the dialog's event loop, in order.
+        QueueHandling();
+        if (messageSink) messageSink(*message);
+        if (std::chrono::steady_clock::now() - start > MaxTimePerCall) break;
     }
-    if (!message) return;
-    if (framer_.HasComplete()) {
-        handlingQueued_ = true;
-        QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
-    }
-    if (messageSink) messageSink(*message);
+    QueueHandling();
+}
+
+void GameSocket::QueueHandling()
+{
+    if (handlingQueued_ || !framer_.HasComplete()) return;
+    handlingQueued_ = true;
+    QMetaObject::invokeMethod(this, &GameSocket::HandleNextMessage, Qt::QueuedConnection);
 }
 
 GameSocket& Socket()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,12 @@ inline constexpr quint16 DefaultPort = 4000;
 inline constexpr int ConnectWaitMs = 3000;
 
 // The client's one socket. Received bytes are appended to ReceiveBuffer in the socket's
-// notification, and the messages are cut and handled by queued calls, one message per
-// call: a handler that opens a modal dialog thus lets the following messages be handled
-// inside the dialog, in order, and no complete message waits for later data.
+// notification, and the messages are cut and handled by queued calls. Before each message's
+// handler runs, a call is queued for the messages after it (when there are any and none is
+// queued yet): a handler that opens a modal dialog thus lets the following messages be
+// handled inside the dialog, in order, and no complete message waits for later data. When the
+// handler simply returns, the same call goes on with the next message, up to a few
+// milliseconds' worth, and the queued call then finds what is left.
 class GameSocket : public QObject, public Link {
     Q_OBJECT
 public:
@@ -42,6 +46,10 @@ public:
 private:
     void IncomingData();
     void HandleNextMessage();
+    void QueueHandling();
+
+    static constexpr int MaxMessagesPerCall = 4096;
+    static constexpr std::chrono::milliseconds MaxTimePerCall{4};
 
     QTcpSocket socket_;
     std::string host_ = "127.0.0.1";
