@@ -63,6 +63,8 @@ struct Scene {
         return MapRec::InMap(x, y) ? &TempTiles[static_cast<std::size_t>(y * MapWidth + x)] : nullptr;
     }
     const TempTileRec* TempTileAt(long long x, long long y) const { return const_cast<Scene*>(this)->TempTileAt(x, y); }
+
+    bool operator==(const Scene&) const = default;
 };
 
 // The map transfer: the staging copies filled between "checkformap" and "mapdone", which

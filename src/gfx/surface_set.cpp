@@ -13,6 +13,7 @@ void SurfaceSet::Create(const std::string& folder)
     sheets_ = LoadSheets(folder);
     created_ = true;
     lost_ = false;
+    composed_ = false;
 }
 
 void SurfaceSet::Release()
@@ -21,6 +22,7 @@ void SurfaceSet::Release()
     sheets_ = Sheets{};
     created_ = false;
     lost_ = false;
+    composed_ = false;
 }
 
 bool SurfaceSet::NeedsRestore() const
@@ -29,9 +31,43 @@ bool SurfaceSet::NeedsRestore() const
     return lost_ || backBuffer_.size() != QSize(ViewWidth, ViewHeight);
 }
 
-void SurfaceSet::Compose(std::int32_t now)
+namespace {
+
+bool AttackInView()
 {
-    if (created_) ComposeFrame(backBuffer_, sheets_, now);
+    const long long here = session.Local() ? session.Local()->Map : 0;
+    for (const PlayerRec& p : session.Players)
+        if (p.Attacking != 0 && !p.Name.IsBlank() && p.Map == here) return true;
+    for (const MapNpcRec& n : scene.MapNpcs)
+        if (n.Attacking != 0 && n.Num != 0) return true;
+    return false;
+}
+
+// Compares the live state with a copy without copying it first: most passes change nothing.
+bool Unchanged(const FrameInputs& shown)
+{
+    return shown.LocalIndex == session.LocalIndex && shown.MapAnim == loop.MapAnim
+        && shown.InEditor == editor.InEditor && shown.ChatInput == input.ChatInput && shown.Here == scene
+        && shown.Players == session.Players && shown.Items == session.Items && shown.Npcs == session.Npcs;
+}
+
+}  // namespace
+
+FrameInputs FrameInputs::Current()
+{
+    return {session.LocalIndex, session.Players, session.Items, session.Npcs, orv::scene, editor.InEditor,
+            input.ChatInput, loop.MapAnim};
+}
+
+bool SurfaceSet::Compose(std::int32_t now)
+{
+    if (!created_) return false;
+    if (composed_ && backBuffer_.size() == QSize(ViewWidth, ViewHeight) && !AttackInView() && Unchanged(shown_))
+        return false;
+    ComposeFrame(backBuffer_, sheets_, now);
+    shown_ = FrameInputs::Current();
+    composed_ = true;
+    return true;
 }
 
 }  // namespace orv

@@ -6,9 +6,25 @@
 #include <cstdint>
 #include <string>
 
+#include "core/state.h"
 #include "gfx/picture_sheets.h"
 
 namespace orv {
+
+// Everything a frame is composed from but the clock: equal inputs give equal pixels.
+struct FrameInputs {
+    Long LocalIndex = 0;
+    Table<PlayerRec, 1, MaxPlayers> Players;
+    Table<ItemRec, 1, MaxItems> Items;
+    Table<NpcRec, 1, MaxNpcs> Npcs;
+    Scene Here;
+    bool InEditor = false;
+    std::string ChatInput;
+    Byte MapAnim = 0;
+
+    static FrameInputs Current();
+    bool operator==(const FrameInputs&) const = default;
+};
 
 // Nothing exists until Create; a loss (the screen changed under us) is remembered until
 // Restore. Qt images cannot be lost, so a loss is only ever reported by the windows.
@@ -32,10 +48,14 @@ public:
     const QImage& BackBuffer() const { return backBuffer_; }
     const Sheets& Pictures() const { return sheets_; }
 
-    // Composes the frame at now into the back buffer (nothing before Create).
-    void Compose(std::int32_t now);
+    // Composes the frame at now into the back buffer (nothing before Create) unless the state
+    // it shows is the one the back buffer already holds; an attack frame in view depends on the
+    // clock, so a frame with one is always composed. True when the back buffer changed.
+    bool Compose(std::int32_t now);
 
 private:
+    FrameInputs shown_;
+    bool composed_ = false;  // the back buffer holds the frame of shown_
     QImage backBuffer_;
     Sheets sheets_;
     bool created_ = false;

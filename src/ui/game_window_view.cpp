@@ -89,8 +89,8 @@ void GameWindowView::DrawFrame()
 {
     SurfaceSet& surfaces = Surfaces();
     if (!surfaces.Created()) return;
-    surfaces.Compose(GetTickCount());
-    GameWindow().picScreen->ShowFrame(surfaces.BackBuffer());
+    // An unchanged frame is neither composed nor shown again: idle play costs next to nothing.
+    if (surfaces.Compose(GetTickCount())) GameWindow().picScreen->ShowFrame(surfaces.BackBuffer());
 }
 
 void GameWindowView::CloseGameWindow()
