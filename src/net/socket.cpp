@@ -14,7 +14,10 @@ namespace orv {
 
 namespace {
 MessageSink messageSink = nullptr;
+int handlingDepth = 0;
 }  // namespace
+
+bool HandlingMessage() { return handlingDepth > 0; }
 
 void SetMessageSink(MessageSink sink) { messageSink = sink; }
 
@@ -89,7 +92,11 @@ void GameSocket::HandleNextMessage()
         // Before the handler runs: should it open a modal dialog, this queued call keeps the
         // following messages flowing inside the dialog's event loop, in order.
         QueueHandling();
-        if (messageSink) messageSink(*message);
+        if (messageSink) {
+            ++handlingDepth;
+            messageSink(*message);
+            --handlingDepth;
+        }
         if (std::chrono::steady_clock::now() - start > MaxTimePerCall) break;
     }
     QueueHandling();

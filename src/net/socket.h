@@ -62,6 +62,9 @@ private:
 using MessageSink = void (*)(std::string_view message);
 void SetMessageSink(MessageSink sink);
 
+// True while the handler of a received message runs, at any depth of nesting.
+bool HandlingMessage();
+
 // The client's socket, created on first use.
 GameSocket& Socket();
 

@@ -8,6 +8,7 @@
 #include "game/loop.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_windows.h"
+#include "net/socket.h"
 #include "platform/events.h"
 #include "platform/program_end.h"
 #include "platform/text.h"
@@ -17,6 +18,21 @@
 #include "ui/surfaces.h"
 
 namespace orv {
+namespace {
+
+// The loop runs at the top of the event queue, never inside a message's handler (a handler
+// that sends lets events run, which could otherwise start the loop under it, and the
+// messages after it would wait for the game's end).
+void StartGameLoop()
+{
+    if (HandlingMessage()) {
+        QTimer::singleShot(1, &StartGameLoop);
+        return;
+    }
+    GameLoop();
+}
+
+}  // namespace
 
 void GameWindowView::EnterGame()
 {
@@ -27,7 +43,7 @@ void GameWindowView::EnterGame()
     GameInit();
     // The loop runs at the top of the event queue once this message's handler has returned,
     // so later messages are handled in its hand-overs rather than waiting under it.
-    QTimer::singleShot(0, [] { GameLoop(); });
+    QTimer::singleShot(0, &StartGameLoop);
 }
 
 void GameWindowView::InventoryChanged() { FillInventoryList(); }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
+#include "core/players.h"
 #include "core/state.h"
 #include "game/loop.h"
 #include "menus/menu_windows.h"
@@ -180,6 +181,47 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
     EXPECT_EQ(PassesRun(), after);
     program.InGame = false;
 
+    SetAppDirForTests({});
+    Menus().status->hide();
+    GameWindow().hide();
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A handler after "ingame" in the same burst sends a reply, which lets events run: the loop
+// must still start only once the handlers are done, and every message after "ingame" is handled.
+TEST_F(LoopEventsTest, TheLoopStartsAtTheTopWhenMessagesFollowIngameInOneBurst)
+{
+    program.GameEntered = false;
+    QTemporaryDir dir;
+    WriteSheets(dir.path());
+    SetAppDirForTests(dir.path().toStdString());
+    MessageBoxAnswerer boxes;
+    CountingPass pass;
+    bool handlingAtFirstDraw = true;
+    pass.onDraw = [&](int draws) {
+        if (draws == 1) handlingAtFirstDraw = HandlingMessage();
+        if (draws == 5) server.Drop();
+    };
+
+    server.SendRaw(ServerMessage({"loginok", "1"}) + ServerMessage({"ingame"}) + ServerMessage({"checkformap", "1", "1"})
+                   + ServerMessage({"playerdata", "1", "Walker", "1", "1", "5", "5", "1", "0", "0"})
+                   + ServerMessage({"saymsg", "after the reply", "14"}));
+    QElapsedTimer guard;
+    guard.start();
+    while (exits == 0 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(handlingAtFirstDraw);
+    EXPECT_EQ(server.Received(), std::vector<std::string>{"needmap|yes"});
+    EXPECT_EQ(GetPlayerName(1), "Walker");
+    EXPECT_EQ(GameWindow().txtChat->toPlainText(), "\nafter the reply");
+
+    program.InGame = false;
     SetAppDirForTests({});
     Menus().status->hide();
     GameWindow().hide();
