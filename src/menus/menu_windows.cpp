@@ -48,6 +48,18 @@ bool HasHighAscii(const QString& text)
     return false;
 }
 
+// Names and passwords lose only their surrounding spaces, as the requests send them:
+// QString::trimmed() would also take tabs and non-breaking spaces, and the checks would
+// then pass a text that is not the one sent.
+QString TrimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (last > first && text[last - 1] == u' ') --last;
+    return text.mid(first, last - first);
+}
+
 }  // namespace
 
 MenuWindow::MenuWindow(const QString& caption, const QString& header)
@@ -128,7 +140,7 @@ AccountWindow::AccountWindow(const QString& caption, const QString& header, cons
 
 bool AccountWindow::HasNameAndPassword() const
 {
-    return !txtName->text().trimmed().isEmpty() && !txtPassword->text().trimmed().isEmpty();
+    return !TrimSpaces(txtName->text()).isEmpty() && !TrimSpaces(txtPassword->text()).isEmpty();
 }
 
 frmNewAccount::frmNewAccount()
@@ -283,7 +295,7 @@ MenuWindows& Menus()
         QObject::connect(m->newAccount->picConnect, &PictureButton::clicked, [m] {
             AccountWindow* w = m->newAccount;
             if (!w->HasNameAndPassword()) return;
-            if (HasHighAscii(w->txtName->text().trimmed())) {
+            if (HasHighAscii(TrimSpaces(w->txtName->text()))) {
                 ShowMessage("You cannot use high ascii chars in your name, please reenter.");
                 w->txtName->clear();
                 return;
@@ -316,7 +328,7 @@ MenuWindows& Menus()
 
         // New character.
         QObject::connect(m->newChar->picAddChar, &PictureButton::clicked, [m] {
-            const QString name = m->newChar->txtName->text().trimmed();
+            const QString name = TrimSpaces(m->newChar->txtName->text());
             if (name.isEmpty()) return;
             if (HasHighAscii(name)) {
                 ShowMessage("You cannot use high ascii chars in your name, please reenter.");
