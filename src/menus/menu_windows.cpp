@@ -92,7 +92,9 @@ void MenuWindow::ShowCentred()
 
 QLabel* MenuWindow::AddLabel(const QString& text, const QRect& where, bool value)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // what a label shows is never taken for markup
+    label->setText(text);
     label->setGeometry(where);
     label->setStyleSheet(value ? kValueStyle : kLabelStyle);
     return label;
@@ -255,6 +257,7 @@ frmSendGetData::frmSendGetData()
     background->setGeometry(0, 0, 319, 55);
     background->setPixmap(QPixmap::fromImage(StatusBackground()));
     lblStatus = new QLabel(this);
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setGeometry(0, 16, 321, 25);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setStyleSheet("QLabel { font: bold 10pt 'Arial'; color: rgb(230, 214, 170); background: transparent; }");

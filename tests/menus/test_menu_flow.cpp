@@ -330,3 +330,12 @@ TEST_F(MenuFlow, EscapeOnTheStatusWindowAndQuitEndTheProgram)
     EXPECT_EQ(exits, 2);
     EXPECT_EQ(server.Connections(), connections);
 }
+
+TEST_F(MenuFlow, AServerTextThatLooksLikeMarkupShowsAsItCame)
+{
+    LogIn();
+    MessageBoxAnswerer answerer;
+    server.Send({"alertmsg", "<b>Banned</b> until &lt;noon&gt;"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.empty(); }));
+    EXPECT_EQ(answerer.boxes[0].shown, "<b>Banned</b> until &lt;noon&gt;");
+}
