@@ -58,7 +58,7 @@ TEST_F(EventsTest, AutoRepeatDoesNotReleaseTheKey)
         SendKey(QEvent::KeyPress, Qt::Key_Up, {}, true);
     }
     EXPECT_TRUE(input.UpPressed);
-    // The keyboard state kept for platforms without a keymap follows only real presses.
+    // The keyboard state kept for platforms without a keymap ends only with the real release.
     EXPECT_TRUE(KeyIsDown(VkUp));
     SendKey(QEvent::KeyRelease, Qt::Key_Up);
     EXPECT_FALSE(input.UpPressed);
