@@ -21,29 +21,6 @@
 #include "ui/surfaces.h"
 
 namespace orv {
-namespace {
-
-// How long the end waits at most for the status window to reach the screen (a window
-// manager may keep it from being mapped): enough to be seen, not enough to hold the end.
-constexpr int StatusOnScreenWaitMs = 500;
-
-// Runs the events that map and paint a window just shown, leaving the user's input queued,
-// until the window is on the screen or the wait is over; then paints it at once.
-void PutOnScreen(QWidget& window)
-{
-    const auto onScreen = [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); };
-    QElapsedTimer waited;
-    waited.start();
-    while (!onScreen() && waited.elapsed() < StatusOnScreenWaitMs) {
-        QTimer wake;  // looks again every 10 ms even when no event comes
-        wake.setSingleShot(true);
-        wake.start(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    window.repaint();
-}
-
-}  // namespace
 
 void GameWindowView::EnterGame()
 {
@@ -119,6 +96,30 @@ void GameWindowView::DrawFrame()
     surfaces.Compose(GetTickCount());
     GameWindow().picScreen->ShowFrame(surfaces.BackBuffer());
 }
+
+namespace {
+
+// How long the end waits at most for the status window to reach the screen (a window
+// manager may keep it from being mapped): enough to be seen, not enough to hold the end.
+constexpr int StatusOnScreenWaitMs = 500;
+
+// Runs the events that map and paint a window just shown, leaving the user's input queued,
+// until the window is on the screen or the wait is over; then paints it at once.
+void PutOnScreen(QWidget& window)
+{
+    const auto onScreen = [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); };
+    QElapsedTimer waited;
+    waited.start();
+    while (!onScreen() && waited.elapsed() < StatusOnScreenWaitMs) {
+        QTimer wake;  // looks again every 10 ms even when no event comes
+        wake.setSingleShot(true);
+        wake.start(10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    window.repaint();
+}
+
+}  // namespace
 
 void GameWindowView::CloseGameWindow()
 {
