@@ -22,7 +22,7 @@ public:
     virtual void DebugEcho(std::string_view name) = 0;
     // Back to the main menu; then a message box with the text, when the text is there.
     virtual void AlertMessage(const std::optional<std::string>& text) = 0;
-    // The character list with the rows made (normally three, one per character slot).
+    // The character list: three rows, one per character slot, in slot order.
     virtual void ShowCharacters(const std::vector<std::string>& rows) = 0;
     virtual void LoginAccepted() = 0;
     // The class list is in session.Classes; open the new-character window on it.

@@ -127,6 +127,12 @@ void CheckInput(int state, int keyCode)
     }
 }
 
+void ReleaseHeldKeys()
+{
+    input.UpPressed = input.DownPressed = input.LeftPressed = input.RightPressed = false;
+    input.ShiftPressed = input.ControlPressed = false;
+}
+
 bool IsTryingToMove() { return input.UpPressed || input.DownPressed || input.LeftPressed || input.RightPressed; }
 
 bool CanMove()

@@ -69,6 +69,10 @@ std::optional<TilePos> TileAtPixel(int x, int y);
 // pressed arrow clearing the other three; Enter asks to pick up. Everything is ignored
 // while a map transfer is under way (transfer.GettingMap); a state other than 0 or 1 does nothing.
 void CheckInput(int state, int keyCode);
+// The main window lost the keyboard: every held-key flag (arrows, Shift, Control) goes
+// back to false, since a key let go in another window sends us no key-up. The chat line
+// is kept. A key still held when the focus returns counts again from its next key event.
+void ReleaseHeldKeys();
 // Any of the four direction flags held.
 bool IsTryingToMove();
 // Whether the local player may start a step now. Turns the player to the held direction

@@ -50,7 +50,9 @@ bool OnLocalMap(const Session& session, int index)
 
 int ChooseSpriteFrame(int dir, int xOffset, int yOffset, bool attacking, Long attackTimer, std::int32_t now)
 {
-    if (attacking) return now < static_cast<long long>(attackTimer) + 500 ? FrameAttack : FrameStand;
+    // Counted modulo 2^32 like every timer: across the wrap of the tick count a plain
+    // comparison would keep the attack frame until the attack is retired.
+    if (attacking) return TicksSince(now, attackTimer) < AttackFrameMs ? FrameAttack : FrameStand;
     switch (dir) {
     case DirUp: return yOffset < 16 ? FrameWalk : FrameStand;
     case DirDown: return yOffset < -16 ? FrameWalk : FrameStand;

@@ -43,6 +43,10 @@ void BltPlayerName(const FrameContext& frame, int index);
 
 // The rules behind them, as plain functions.
 enum SpriteFrame : int { FrameStand = 0, FrameWalk = 1, FrameAttack = 2 };
+// How long an attack shows its attack frame after AttackTimer.
+inline constexpr std::uint32_t AttackFrameMs = 500;
+// The frame of a character: the attack frame for AttackFrameMs after attackTimer while
+// attacking (then standing), else walking during the first half of a step.
 int ChooseSpriteFrame(int dir, int xOffset, int yOffset, bool attacking, Long attackTimer, std::int32_t now);
 // The palette number of a player's name.
 int NameColour(long long pk, long long access);

@@ -48,6 +48,18 @@ bool HasHighAscii(const QString& text)
     return false;
 }
 
+// Names and passwords lose only their surrounding spaces, as the requests send them:
+// QString::trimmed() would also take tabs and non-breaking spaces, and the checks would
+// then pass a text that is not the one sent.
+QString TrimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (last > first && text[last - 1] == u' ') --last;
+    return text.mid(first, last - first);
+}
+
 }  // namespace
 
 MenuWindow::MenuWindow(const QString& caption, const QString& header)
@@ -80,7 +92,9 @@ void MenuWindow::ShowCentred()
 
 QLabel* MenuWindow::AddLabel(const QString& text, const QRect& where, bool value)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // what a label shows is never taken for markup
+    label->setText(text);
     label->setGeometry(where);
     label->setStyleSheet(value ? kValueStyle : kLabelStyle);
     return label;
@@ -128,7 +142,7 @@ AccountWindow::AccountWindow(const QString& caption, const QString& header, cons
 
 bool AccountWindow::HasNameAndPassword() const
 {
-    return !txtName->text().trimmed().isEmpty() && !txtPassword->text().trimmed().isEmpty();
+    return !TrimSpaces(txtName->text()).isEmpty() && !TrimSpaces(txtPassword->text()).isEmpty();
 }
 
 frmNewAccount::frmNewAccount()
@@ -243,6 +257,7 @@ frmSendGetData::frmSendGetData()
     background->setGeometry(0, 0, 319, 55);
     background->setPixmap(QPixmap::fromImage(StatusBackground()));
     lblStatus = new QLabel(this);
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setGeometry(0, 16, 321, 25);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setStyleSheet("QLabel { font: bold 10pt 'Arial'; color: rgb(230, 214, 170); background: transparent; }");
@@ -283,7 +298,7 @@ MenuWindows& Menus()
         QObject::connect(m->newAccount->picConnect, &PictureButton::clicked, [m] {
             AccountWindow* w = m->newAccount;
             if (!w->HasNameAndPassword()) return;
-            if (HasHighAscii(w->txtName->text().trimmed())) {
+            if (HasHighAscii(TrimSpaces(w->txtName->text()))) {
                 ShowMessage("You cannot use high ascii chars in your name, please reenter.");
                 w->txtName->clear();
                 return;
@@ -316,7 +331,7 @@ MenuWindows& Menus()
 
         // New character.
         QObject::connect(m->newChar->picAddChar, &PictureButton::clicked, [m] {
-            const QString name = m->newChar->txtName->text().trimmed();
+            const QString name = TrimSpaces(m->newChar->txtName->text());
             if (name.isEmpty()) return;
             if (HasHighAscii(name)) {
                 ShowMessage("You cannot use high ascii chars in your name, please reenter.");

@@ -43,20 +43,20 @@ void HandleAlertMsg(const Fields& f)
 
 void HandleAllChars(const Fields& f)
 {
+    // One row per slot, always: the row's position plus 1 is the slot that "usechar",
+    // "delchar" and "addchar" send, so a row left out would make them name the wrong one.
+    // A field that is missing or does not fit reads as empty text or level 0.
     std::vector<std::string> rows;
     for (std::size_t slot = 0; slot < 3; ++slot) {
         const std::size_t at = 1 + 3 * slot;
-        const auto name = f.Text(at);
-        if (!name) continue;
-        const std::string trimmed = Trim(*name);
-        if (trimmed.empty()) {
+        const std::string name = Trim(f.Text(at).value_or(""));
+        if (name.empty()) {
             rows.emplace_back("Free Character Slot");
             continue;
         }
-        const auto className = f.Text(at + 1);
-        const auto level = f.Num<Long>(at + 2);
-        if (!className || !level) continue;
-        rows.push_back(trimmed + " a level " + std::to_string(*level) + " " + std::string(*className));
+        const std::string_view className = f.Text(at + 1).value_or("");
+        const Long level = f.Num<Long>(at + 2).value_or(0);
+        rows.push_back(name + " a level " + std::to_string(level) + " " + std::string(className));
     }
     views::Menu().ShowCharacters(rows);
 }

@@ -89,6 +89,8 @@ void NoteKeyEvent(int virtualKey, bool down)
     else Tracked().erase(virtualKey);
 }
 
+void ForgetKeyEvents() { Tracked().clear(); }
+
 void OverrideKeyState(int virtualKey, bool down) { Overrides()[virtualKey] = down; }
 void ClearKeyOverrides() { Overrides().clear(); }
 

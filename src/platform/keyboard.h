@@ -23,8 +23,12 @@ int VirtualKeyFromQt(int qtKey);
 // follows the key events that NoteKeyEvent records.
 bool KeyIsDown(int virtualKey);
 
-// Records a key press or release (auto-repeats excluded) for platforms without a keymap query.
+// Records a key press or release for platforms without a keymap query. A press, repeated
+// or not, means the key is down; the caller leaves out the releases of auto-repeats.
 void NoteKeyEvent(int virtualKey, bool down);
+// Forgets every recorded key: our windows lost the keyboard, and the releases that happen
+// elsewhere are never seen.
+void ForgetKeyEvents();
 
 // Tests fix the answer of KeyIsDown for a key; ClearKeyOverrides forgets every override.
 void OverrideKeyState(int virtualKey, bool down);

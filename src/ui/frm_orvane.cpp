@@ -289,6 +289,12 @@ bool frmOrvane::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) RouteKeyPress(static_cast<const QKeyEvent&>(*event));
         else if (event->type() == QEvent::KeyRelease) RouteKeyRelease(static_cast<const QKeyEvent&>(*event));
+        else if (event->type() == QEvent::FocusOut) {
+            // Keys let go in another window send us no key-up, and where the keyboard cannot
+            // be asked (Wayland) the loop's stuck-key step never notices: nothing stays held.
+            ReleaseHeldKeys();
+            ForgetKeyEvents();
+        }
     }
     // The focused control still gets the key.
     return QWidget::eventFilter(watched, event);
@@ -298,7 +304,8 @@ void frmOrvane::RouteKeyPress(const QKeyEvent& event)
 {
     const int key = VirtualKeyFromQt(event.key());
     if (key != 0) {
-        if (!event.isAutoRepeat()) NoteKeyEvent(key, true);
+        // A repeat counts too: it may be the first event of a key held while the focus came back.
+        NoteKeyEvent(key, true);
         CheckInput(1, key);
     }
     // The typed character after the key-down, as the chat line expects (Enter picks up first).

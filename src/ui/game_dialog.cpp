@@ -36,7 +36,9 @@ int GameDialog::RunModal()
 
 QLabel* GameDialog::AddLabel(const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // item names come from the server: never markup
+    label->setText(text);
     label->setGeometry(where);
     return label;
 }

@@ -18,6 +18,7 @@ public:
     int RunModal();
 
 protected:
+    // A label that shows its text as plain text (server texts must never be taken for markup).
     QLabel* AddLabel(const QString& text, const QRect& where);
     QComboBox* AddList(const QRect& where);
 };

@@ -6,17 +6,21 @@
 #include "platform/text.h"
 
 namespace orv {
+namespace {
 
-void ShowMessage(std::string_view text)
+// The texts come from the server ("alertmsg") as well as from us: shown exactly as they are,
+// never taken for markup, which QMessageBox would do by default with "<b>" or "&lt;".
+int RunBox(std::string_view text, QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(QMessageBox::NoIcon, ToQString(GameTitle), ToQString(text), QMessageBox::Ok);
-    box.exec();
+    QMessageBox box(QMessageBox::NoIcon, ToQString(GameTitle), ToQString(text), buttons);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
 }
 
-bool AskYesNo(std::string_view text)
-{
-    QMessageBox box(QMessageBox::NoIcon, ToQString(GameTitle), ToQString(text), QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
+}  // namespace
+
+void ShowMessage(std::string_view text) { RunBox(text, QMessageBox::Ok); }
+
+bool AskYesNo(std::string_view text) { return RunBox(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes; }
 
 }  // namespace orv

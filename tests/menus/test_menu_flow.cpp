@@ -112,6 +112,65 @@ TEST_F(MenuFlow, ANameWithAHighCharacterIsRefusedAndEmptied)
     EXPECT_EQ(server.Connections(), 0);
 }
 
+TEST_F(MenuFlow, OnlySpacesAreTrimmedBeforeTheChecksAndTheRequest)
+{
+    // A tab or a non-breaking space (AltGr+Space) is a character like any other: in a new
+    // name it is refused, and a password made of them is not blank and goes out as typed.
+    const QString nbsp(QChar(0xA0));
+    struct Case {
+        const char* name;
+        AccountWindow* window;
+        QString account;
+        QString password;
+        std::string sent;  // empty: refused with the high-character message
+    };
+    const Case cases[] = {
+        {"a new name ending in a non-breaking space", m.newAccount, "Bob" + nbsp, "pw", ""},
+        {"a new name starting with a tab", m.newAccount, "\tBob", "pw", ""},
+        {"a new account's password of non-breaking spaces", m.newAccount, " Bob ", nbsp + nbsp,
+            "newaccount|Bob|\xa0\xa0"},
+        {"a login password of one non-breaking space", m.login, "ann", nbsp, "login|ann|\xa0|3|0|3"},
+        {"a login name of one non-breaking space", m.login, nbsp, " pw ", "login|\xa0|pw|3|0|3"},
+        {"a deletion password of one tab", m.deleteAccount, "ann", "\t", "delaccount|ann|\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QWidget* w : AllWindows()) w->hide();
+        c.window->ShowCentred();
+        c.window->txtName->setText(c.account);
+        c.window->txtPassword->setText(c.password);
+        MessageBoxAnswerer answerer;
+        Click(c.window->picConnect);
+        if (c.sent.empty()) {
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].text, "You cannot use high ascii chars in your name, please reenter.");
+            EXPECT_EQ(c.window->txtName->text(), "");
+            EXPECT_TRUE(server.Received().empty());
+            continue;
+        }
+        EXPECT_TRUE(answerer.boxes.empty());
+        ASSERT_TRUE(server.WaitForMessages(1));
+        EXPECT_EQ(server.TakeReceived(), std::vector<std::string>{c.sent});
+    }
+
+    // A new character's name is checked the same way.
+    for (QWidget* w : AllWindows()) w->hide();
+    m.mainMenu->ShowCentred();
+    LogIn();
+    Click(m.chars->picNewChar);
+    ASSERT_TRUE(server.WaitForMessages(1));
+    server.TakeReceived();
+    server.Send({"newcharclasses", "0", "Warrior", "20", "5", "10", "8", "6", "4", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.newChar->isVisible(); }));
+    m.newChar->txtName->setText("Zed" + nbsp);
+    MessageBoxAnswerer answerer;
+    Click(m.newChar->picAddChar);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(m.newChar->txtName->text(), "");
+    QTest::qWait(50);
+    EXPECT_TRUE(server.Received().empty());
+}
+
 TEST_F(MenuFlow, BlankFieldsDoNothingAndBoxesKeepTheirLimits)
 {
     Click(m.mainMenu->picLogin);
@@ -270,4 +329,13 @@ TEST_F(MenuFlow, EscapeOnTheStatusWindowAndQuitEndTheProgram)
     Click(m.mainMenu->picQuit);
     EXPECT_EQ(exits, 2);
     EXPECT_EQ(server.Connections(), connections);
+}
+
+TEST_F(MenuFlow, AServerTextThatLooksLikeMarkupShowsAsItCame)
+{
+    LogIn();
+    MessageBoxAnswerer answerer;
+    server.Send({"alertmsg", "<b>Banned</b> until &lt;noon&gt;"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.empty(); }));
+    EXPECT_EQ(answerer.boxes[0].shown, "<b>Banned</b> until &lt;noon&gt;");
 }

@@ -64,9 +64,14 @@ TEST(MenuReplies, AllCharsMakesOneRowPerSlot)
             "chars|Ann a level 5 Warrior|Free Character Slot|Bob a level 12 Mage"},
         {Msg({"allchars", "Ann", "Warrior", "high", "  ", "x", "y", "Cy", "Rogue", "2.5"}),
             "chars|Ann a level 0 Warrior|Free Character Slot|Cy a level 2 Rogue"},
-        // Too few fields: the rows whose fields are missing are not made.
-        {Msg({"allchars", "Ann", "Warrior", "5", "Bob"}), "chars|Ann a level 5 Warrior"},
-        {std::string("allchars"), "chars"},
+        // A level beyond 32 bits reads as none, in its own row: the rows after it keep their slots.
+        {Msg({"allchars", "Ann", "Warrior", "99999999999", "", "", "0", "Bob", "Mage", "12"}),
+            "chars|Ann a level 0 Warrior|Free Character Slot|Bob a level 12 Mage"},
+        {Msg({"allchars", "Ann", "Warrior", "5", "Cy", "Rogue", "-2147483649", "Bob", "Mage", "12"}),
+            "chars|Ann a level 5 Warrior|Cy a level 0 Rogue|Bob a level 12 Mage"},
+        // Too few fields: what is missing reads as empty or 0, and every slot still has its row.
+        {Msg({"allchars", "Ann", "Warrior", "5", "Bob"}), "chars|Ann a level 5 Warrior|Bob a level 0 |Free Character Slot"},
+        {std::string("allchars"), "chars|Free Character Slot|Free Character Slot|Free Character Slot"},
     };
     for (const Case& c : cases) {
         RecordingView view;

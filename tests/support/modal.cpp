@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "support/shown_text.h"
+
 namespace orv::test {
 
 ModalDriver::ModalDriver(Handler handler, int watchdogMs) : handler_(std::move(handler)), watchdogMs_(watchdogMs)
@@ -45,7 +47,8 @@ MessageBoxAnswerer::MessageBoxAnswerer(std::string button)
     : button_(std::move(button)), driver_([this](QWidget* w) {
           auto* box = qobject_cast<QMessageBox*>(w);
           if (!box) return;
-          boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+          boxes.push_back(
+              {box->windowTitle().toStdString(), box->text().toStdString(), ShownText(*box).toStdString()});
           if (whileOpen) whileOpen();
           const QString wanted = QString::fromStdString(button_).remove('&').toLower();
           for (QAbstractButton* b : box->buttons()) {

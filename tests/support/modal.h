@@ -38,6 +38,7 @@ private:
 struct BoxSeen {
     std::string title;
     std::string text;
+    std::string shown;  // the text as the box puts it on the screen
 };
 
 // Answers every message box: records it and presses the button with the given text

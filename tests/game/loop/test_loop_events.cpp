@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
@@ -134,6 +136,48 @@ TEST_F(LoopEventsTest, ADroppedConnectionEndsTheLoopAfterOneMoreFrame)
     ASSERT_GE(pass.connectedAtDraw.size(), 4u);
     EXPECT_FALSE(pass.connectedAtDraw.back());  // the last frame was drawn after the loss
     EXPECT_TRUE(pass.connectedAtDraw[2]);
+    Menus().status->hide();
+}
+
+// Records the text a label shows each time it is painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    ~PaintWatch() override { label_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Paint) painted.push_back(label_->text().toStdString());
+        return false;
+    }
+    std::vector<std::string> painted;
+
+private:
+    QLabel* label_;
+};
+
+TEST_F(LoopEventsTest, TheEndShowsItsStatusOnTheScreenBeforeTheProgramEnds)
+{
+    // The status window starts unmapped, as it is during play.
+    Menus().status->hide();
+    QCoreApplication::processEvents();
+    PaintWatch watch(Menus().status->lblStatus);
+    std::vector<std::string> paintedAtExit;
+    bool exposedAtExit = false;
+    SetExitForTests([&] {
+        ++exits;
+        paintedAtExit = watch.painted;
+        const QWindow* window = Menus().status->windowHandle();
+        exposedAtExit = window && window->isExposed();
+    });
+    CountingPass pass;
+    program.InGame = false;  // the connection is gone
+
+    GameLoop();
+
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(exposedAtExit);
+    ASSERT_FALSE(paintedAtExit.empty());
+    EXPECT_EQ(paintedAtExit.back(), "Destroying game data...");
     Menus().status->hide();
 }
 

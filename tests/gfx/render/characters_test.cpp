@@ -79,31 +79,36 @@ TEST_F(Characters, SpritesReachingPastTheEdgeAreCut)
 
 TEST_F(Characters, AttackFrameForHalfASecondRetiredAfterOnePass)
 {
-    const std::int32_t start = 50000;
     struct Case {
         int age;
         int frame;
         bool stillAttacking;
     };
     const Case cases[] = {{0, 2, true}, {499, 2, true}, {500, 0, true}, {700, 0, true}, {1000, 0, true}, {1001, 0, false}};
-    for (const Case& c : cases) {
-        walker.X = 5;
-        walker.Y = 5;
-        walker.Dir = DirUp;  // standing up would be the walking frame without the attack
-        walker.YOffset = 0;
-        walker.Attacking = 1;
-        walker.AttackTimer = start;
-        session.Npcs[3].Sprite = 1;
-        scene.MapNpcs[1] = MapNpcRec{3, 8, 8, DirUp, 0, 0, 0, 1, start};
+    // The same half second where the tick count passes its largest signed value and where it
+    // wraps to 0 on the way.
+    for (const std::int32_t start : {50000, INT32_MAX - 600, -600}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "start " << start << " age " << c.age);
+            const auto now = static_cast<std::int32_t>(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(c.age));
+            walker.X = 5;
+            walker.Y = 5;
+            walker.Dir = DirUp;  // standing up would be the walking frame without the attack
+            walker.YOffset = 0;
+            walker.Attacking = 1;
+            walker.AttackTimer = start;
+            session.Npcs[3].Sprite = 1;
+            scene.MapNpcs[1] = MapNpcRec{3, 8, 8, DirUp, 0, 0, 0, 1, start};
 
-        const QImage frame = test::Compose(sheets, start + c.age);
-        RetireAttacks(start + c.age);
-        EXPECT_EQ(test::Find(frame, SpriteColour(0, DirUp, c.frame)), QRect(160, 156, 32, 32)) << c.age;
-        EXPECT_EQ(test::Find(frame, SpriteColour(1, DirUp, c.frame)), QRect(256, 252, 32, 32)) << c.age;
-        EXPECT_EQ(walker.Attacking != 0, c.stillAttacking) << c.age;
-        EXPECT_EQ(walker.AttackTimer, c.stillAttacking ? start : 0) << c.age;
-        EXPECT_EQ(scene.MapNpcs[1].Attacking != 0, c.stillAttacking) << c.age;
-        EXPECT_EQ(scene.MapNpcs[1].AttackTimer, c.stillAttacking ? start : 0) << c.age;
+            const QImage frame = test::Compose(sheets, now);
+            RetireAttacks(now);
+            EXPECT_EQ(test::Find(frame, SpriteColour(0, DirUp, c.frame)), QRect(160, 156, 32, 32)) << c.age;
+            EXPECT_EQ(test::Find(frame, SpriteColour(1, DirUp, c.frame)), QRect(256, 252, 32, 32)) << c.age;
+            EXPECT_EQ(walker.Attacking != 0, c.stillAttacking) << c.age;
+            EXPECT_EQ(walker.AttackTimer, c.stillAttacking ? start : 0) << c.age;
+            EXPECT_EQ(scene.MapNpcs[1].Attacking != 0, c.stillAttacking) << c.age;
+            EXPECT_EQ(scene.MapNpcs[1].AttackTimer, c.stillAttacking ? start : 0) << c.age;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "support/modal.h"
 #include "support/recording.h"
+#include "support/shown_text.h"
 #include "ui/frm_drop.h"
 #include "ui/frm_fix_item.h"
 #include "ui/frm_orvane.h"
@@ -161,6 +162,14 @@ TEST_F(Panels, DropDialogReadsItsSlotsValueAtEachStep)
     Me().Inv[3] = {1, 5, 0};  // the slot now holds another item: nothing is dropped
     replaced.cmdOk->click();
     EXPECT_EQ(link.Sent(), (std::vector<std::string>{"MAPDROPITEM|3|1"}));
+}
+
+TEST_F(Panels, AnItemNameThatLooksLikeMarkupShowsAsItCame)
+{
+    session.Items[2].Name = "<b>Gold</b>&lt;";
+    frmDrop drop(3);
+    EXPECT_EQ(test::ShownText(*drop.lblName).toStdString(), "<b>Gold</b>&lt;");
+    drop.cmdCancel->click();
 }
 
 TEST_F(Panels, SpellsListAndCast)

@@ -62,6 +62,7 @@ TEST_F(ChatLogTest, ChatMessagesAddTheirLineInTheirColour)
         {"adminmsg", {"adminmsg", "e", "8"}, {"", "e{8}"}},
         {"names in any letter case", {"MapMsg", "f", "11"}, {"", "f{11}"}},
         {"high single-byte characters", {"mapmsg", "caf\xe9", "10"}, {"", "caf\xc3\xa9{10}"}},
+        {"markup and entities as they came", {"mapmsg", "<b>hi</b> &lt;3", "4"}, {"", "<b>hi</b> &lt;3{4}"}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The main window's events: keys through the window first, mouse presses on the view,
 // the side column's buttons, the panels' Cancel, the chat log's focus and the window's end.
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -57,11 +58,47 @@ TEST_F(EventsTest, AutoRepeatDoesNotReleaseTheKey)
         SendKey(QEvent::KeyPress, Qt::Key_Up, {}, true);
     }
     EXPECT_TRUE(input.UpPressed);
-    // The keyboard state kept for platforms without a keymap follows only real presses.
+    // The keyboard state kept for platforms without a keymap ends only with the real release.
     EXPECT_TRUE(KeyIsDown(VkUp));
     SendKey(QEvent::KeyRelease, Qt::Key_Up);
     EXPECT_FALSE(input.UpPressed);
     EXPECT_FALSE(KeyIsDown(VkUp));
+}
+
+TEST_F(EventsTest, LosingTheKeyboardReleasesEveryHeldKey)
+{
+    transfer.GettingMap = false;
+    frmOrvane& w = window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }));
+    SendKey(QEvent::KeyPress, Qt::Key_Up);
+    SendKey(QEvent::KeyPress, Qt::Key_Shift, {}, false, Qt::ShiftModifier);
+    SendKey(QEvent::KeyPress, Qt::Key_Control, {}, false, Qt::ControlModifier);
+    input.DownPressed = input.LeftPressed = input.RightPressed = true;  // every flag, whatever set it
+    input.ChatInput = "hello";
+
+    // Another window takes the keyboard; the keys are let go there, where we never see it.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == elsewhere.windowHandle(); }));
+    for (bool InputState::*flag : {&InputState::UpPressed, &InputState::DownPressed, &InputState::LeftPressed,
+             &InputState::RightPressed, &InputState::ShiftPressed, &InputState::ControlPressed})
+        EXPECT_FALSE(input.*flag);
+    EXPECT_FALSE(KeyIsDown(VkUp));
+    EXPECT_FALSE(KeyIsDown(VkShift));
+    EXPECT_EQ(input.ChatInput, "hello");
+
+    // Back in the game window the player stays stopped; an arrow still held there walks
+    // again from its next key event, a repeat included.
+    elsewhere.hide();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }));
+    EXPECT_FALSE(input.UpPressed);
+    SendKey(QEvent::KeyPress, Qt::Key_Up, {}, true);
+    EXPECT_TRUE(input.UpPressed);
+    EXPECT_TRUE(KeyIsDown(VkUp));  // so the next pass does not take it for a stuck key
+    SendKey(QEvent::KeyRelease, Qt::Key_Up);
+    EXPECT_FALSE(input.UpPressed);
 }
 
 TEST_F(EventsTest, TypedCharactersReachTheChatLineWhateverHasTheFocus)
