@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace {
 
 void BM_AddLine(benchmark::State& state)
 {
-    QTextEdit log;
+    QPlainTextEdit log;
     QWidget focus;
     orv::SetUpChatLog(log, &focus);
     log.resize(480, 80);

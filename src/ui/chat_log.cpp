@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-bool AppendChatLine(QTextEdit& log, std::string_view text, int colour)
+bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour)
 {
     // The colour is looked up before anything is inserted, so a bad one changes nothing.
     const auto rgb = PaletteColour(colour);
@@ -60,14 +60,13 @@ bool AppendChatLine(QTextEdit& log, std::string_view text, int colour)
     return true;
 }
 
-void SetUpChatLog(QTextEdit& log, QWidget* focusTarget)
+void SetUpChatLog(QPlainTextEdit& log, QWidget* focusTarget)
 {
     log.setReadOnly(true);
-    log.setAcceptRichText(true);
     log.setUndoRedoEnabled(false);
     log.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    log.setLineWrapMode(QTextEdit::WidgetWidth);
+    log.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log.document()->setMaximumBlockCount(MaxChatLines);
     log.installEventFilter(new FocusForwarder(&log, focusTarget));
 }

@@ -1,7 +1,7 @@
 // The chat log: every line the player reads during play, one colour per line.
 #pragma once
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <string_view>
 
@@ -11,11 +11,11 @@ namespace orv {
 // break goes before the text (the log's first line stays empty), the text keeps its own
 // line breaks, and the newest line is brought into view even when the log was scrolled
 // up. A colour outside 0..15 adds nothing and leaves the log unchanged; returns false then.
-bool AppendChatLine(QTextEdit& log, std::string_view text, int colour);
+bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour);
 
 // Makes a text view into a chat log: read-only, rich text, no focus of its own (whenever it
 // gets the focus, the focus goes on to `focusTarget`).
-void SetUpChatLog(QTextEdit& log, QWidget* focusTarget);
+void SetUpChatLog(QPlainTextEdit& log, QWidget* focusTarget);
 
 // AddText for code of the windows: the line goes through the game's view, as every chat line does.
 void AddText(std::string_view text, int colour);

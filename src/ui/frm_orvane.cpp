@@ -187,10 +187,10 @@ frmOrvane::frmOrvane()
     picScreen = new GameScreen(this);
     picScreen->setGeometry(0, 0, 512, 384);
 
-    txtChat = new QTextEdit(this);
+    txtChat = new QPlainTextEdit(this);
     txtChat->setGeometry(0, 384, 641, 121);
     txtChat->setFont(ArialPixels(kChatPixels, false));
-    txtChat->setStyleSheet("QTextEdit { background: rgb(10, 9, 16); border: 1px solid rgb(96, 62, 28); }");
+    txtChat->setStyleSheet("QPlainTextEdit { background: rgb(10, 9, 16); border: 1px solid rgb(96, 62, 28); }");
     SetUpChatLog(*txtChat, picScreen);
 
     // The side column: its picture carries the words HP, MP and SP and the buttons' sockets.

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "widgets/picture_button.h"
@@ -49,7 +49,7 @@ public:
     static constexpr int DesignHeight = 505;
 
     GameScreen* picScreen;
-    QTextEdit* txtChat;
+    QPlainTextEdit* txtChat;
     QWidget* picGUI;
     QLabel* lblName;
     QLabel* lblHP;

@@ -102,7 +102,7 @@ TEST_F(ChatLogTest, TheNewestLineComesIntoViewAfterScrollingUp)
 
 TEST(ChatLogAlone, BadColourLeavesAnyLogUnchanged)
 {
-    QTextEdit log;
+    QPlainTextEdit log;
     SetUpChatLog(log, nullptr);
     EXPECT_TRUE(AppendChatLine(log, "kept", Lime));
     for (int bad : {-1, 16, 1000, -32768}) EXPECT_FALSE(AppendChatLine(log, "lost", bad)) << bad;
