@@ -26,8 +26,9 @@ bool Throttled(Server& s, Connection& c, std::string_view request, const std::st
     const Millis now = s.Now();
     const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.address, now));
     if (wait <= 0) return false;
-    Refuse(c, request, "Too many failed attempts. Please wait " + std::to_string((wait + 999) / 1000) +
-                           " seconds and try again.");
+    const Millis seconds = (wait + 999) / 1000;
+    Refuse(c, request, "Too many failed attempts. Please wait " + std::to_string(seconds) +
+                           (seconds == 1 ? " second" : " seconds") + " and try again.");
     return true;
 }
 

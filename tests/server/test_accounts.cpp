@@ -59,7 +59,7 @@ TEST_F(ServerAccounts, RepeatedFailedLoginsSlowDown)
     ASSERT_EQ(Ask(c, {"newaccount", "Ann", "pw"}), Alert("Your account has been created!"));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Ask(c, {"login", "Ann", "bad", "3", "0", "3"}), Alert("Wrong account name or password."));
     // Even the right password waits now; a mistyped pair of tries never came this far.
-    EXPECT_EQ(Ask(c, {"login", "Ann", "pw", "3", "0", "3"}), Alert("Too many failed attempts. Please wait 1 seconds and try again."));
+    EXPECT_EQ(Ask(c, {"login", "Ann", "pw", "3", "0", "3"}), Alert("Too many failed attempts. Please wait 1 second and try again."));
     QThread::msleep(1100);
     EXPECT_EQ(Ask(c, {"login", "Ann", "pw", "3", "0", "3"}), "allchars|||0|||0|||0");
 }
