@@ -31,7 +31,7 @@ struct ServerLimits {
     double messagesPerSecond = 50;               // flood control: the steady rate ...
     double messageBurst = 100;                   // ... and the burst
     int maxConnections = 256;
-    int maxConnectionsPerAddress = 8;
+    int maxConnectionsPerAddress = 16;
 };
 
 class Server;

@@ -14,7 +14,7 @@ using namespace text;
 
 namespace {
 
-const std::array<FieldSpec, 9> ClassFields = {{
+const std::array<FieldRule, 9> ClassFields = {{
     {"name", Kind::Text, {}, 20},
     {"str", Kind::Number, ByteRange},
     {"def", Kind::Number, ByteRange},
@@ -25,7 +25,7 @@ const std::array<FieldSpec, 9> ClassFields = {{
     {"sp", Kind::Number, {0, LongRange.hi}},
     {"sprite", Kind::List, {0, 255}, 0, {}, 2, 2},
 }};
-const std::array<FieldSpec, 6> ItemFields = {{
+const std::array<FieldRule, 6> ItemFields = {{
     {"name", Kind::Text, {}, 20},
     {"pic", Kind::Number, {0, 255}},
     {"type", Kind::Enum, {}, 0, ItemTypeNames},
@@ -33,7 +33,7 @@ const std::array<FieldSpec, 6> ItemFields = {{
     {"data2", Kind::Number, IntegerRange},
     {"data3", Kind::Number, IntegerRange},
 }};
-const std::array<FieldSpec, 13> NpcFields = {{
+const std::array<FieldRule, 13> NpcFields = {{
     {"name", Kind::Text, {}, 20},
     {"attacksay", Kind::Text, {}, 100},
     {"sprite", Kind::Number, {0, 255}},
@@ -48,14 +48,14 @@ const std::array<FieldSpec, 13> NpcFields = {{
     {"speed", Kind::Number, ByteRange},
     {"magi", Kind::Number, ByteRange},
 }};
-const std::array<FieldSpec, 5> ShopFields = {{
+const std::array<FieldRule, 5> ShopFields = {{
     {"name", Kind::Text, {}, 20},
     {"joinsay", Kind::Text, {}, 100},
     {"leavesay", Kind::Text, {}, 100},
     {"fixesitems", Kind::Number, {0, 1}},
     {"trade", Kind::List, LongRange, 0, {}, 4, 4},
 }};
-const std::array<FieldSpec, 7> SpellFields = {{
+const std::array<FieldRule, 7> SpellFields = {{
     {"name", Kind::Text, {}, 20},
     {"classreq", Kind::ClassReq},
     {"levelreq", Kind::Number, {1, 255}},

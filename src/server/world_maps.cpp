@@ -8,7 +8,7 @@ namespace {
 
 constexpr int TileNumberMax = 1791;  // 7 tiles a row, 256 rows
 
-const std::array<FieldSpec, 13> MapFields = {{
+const std::array<FieldRule, 13> MapFields = {{
     {"name", Kind::Text, {}, 20},
     {"revision", Kind::Number, {0, LongRange.hi}},
     {"moral", Kind::Enum, {}, 0, MoralNames},

@@ -182,7 +182,7 @@ std::string Record::At(std::string_view field) const
     return Loc(path, found == where.end() ? line : found->second);
 }
 
-void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std::string_view text,
+void ParseField(Record& record, std::span<const FieldRule> fields, int line, std::string_view text,
     Problems& problems)
 {
     const std::string where = Loc(record.path, line);
@@ -192,8 +192,8 @@ void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std
     const std::string_view rest = StripLeft(text.substr(keyEnd));
     const std::string key = Lower(rawKey);
 
-    const auto spec = std::find_if(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == key; });
-    if (spec == fields.end()) {
+    const auto rule = std::find_if(fields.begin(), fields.end(), [&](const FieldRule& f) { return f.name == key; });
+    if (rule == fields.end()) {
         problems.Add(where, "unknown field '" + std::string(rawKey) + "' in " + record.kind + " " +
                                 std::to_string(record.number));
         return;
@@ -202,11 +202,11 @@ void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std
         problems.Add(where, "field '" + key + "' given twice (first at line " + std::to_string(record.where[key]) + ")");
         return;
     }
-    if (spec->kind == Kind::Text) {
+    if (rule->kind == Kind::Text) {
         const std::string value(StripRight(rest));
-        if (value.size() > spec->textLimit) {
+        if (value.size() > rule->textLimit) {
             problems.Add(where, key + " is " + std::to_string(value.size()) + " characters long; at most " +
-                                    std::to_string(spec->textLimit));
+                                    std::to_string(rule->textLimit));
             return;
         }
         record.values[key] = value;
@@ -214,18 +214,18 @@ void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std
         return;
     }
     const auto words = Words(StripComment(rest));
-    if (spec->kind == Kind::List) {
-        if (words.size() < spec->minCount || words.size() > spec->maxCount) {
-            const std::string want = spec->minCount == spec->maxCount
-                ? std::to_string(spec->minCount)
-                : std::to_string(spec->minCount) + " to " + std::to_string(spec->maxCount);
+    if (rule->kind == Kind::List) {
+        if (words.size() < rule->minCount || words.size() > rule->maxCount) {
+            const std::string want = rule->minCount == rule->maxCount
+                ? std::to_string(rule->minCount)
+                : std::to_string(rule->minCount) + " to " + std::to_string(rule->maxCount);
             problems.Add(where, key + " needs " + want + " numbers, not " + std::to_string(words.size()));
             return;
         }
         Numbers numbers;
         bool ok = true;
         for (const auto word : words) {
-            const auto n = ParseNumber(word, where, problems, key, spec->range);
+            const auto n = ParseNumber(word, where, problems, key, rule->range);
             ok = ok && n.has_value();
             numbers.push_back(n.value_or(0));
         }
@@ -248,9 +248,9 @@ void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std
         return;
     }
     std::optional<long long> value;
-    switch (spec->kind) {
-    case Kind::Number: value = ParseNumber(words[0], where, problems, key, spec->range); break;
-    case Kind::Enum: value = ParseEnum(words[0], spec->names, where, problems, key); break;
+    switch (rule->kind) {
+    case Kind::Number: value = ParseNumber(words[0], where, problems, key, rule->range); break;
+    case Kind::Enum: value = ParseEnum(words[0], rule->names, where, problems, key); break;
     case Kind::ClassReq:
         value = Lower(words[0]) == "all" ? std::optional<long long>(0)
                                          : ParseNumber(words[0], where, problems, key, ByteRange);
@@ -279,7 +279,7 @@ constexpr std::array<std::string_view, 6> RecordKinds = {"class", "item", "npc",
 }  // namespace
 
 RecordFile ParseRecordFile(const std::map<std::string, std::string>& files, const std::string& path,
-    std::string_view kind, std::span<const FieldSpec> fields, std::span<const std::string_view> required, Range numbers,
+    std::string_view kind, std::span<const FieldRule> fields, std::span<const std::string_view> required, Range numbers,
     Problems& problems)
 {
     RecordFile out;

@@ -68,7 +68,7 @@ inline constexpr std::array<std::string_view, 7> TileTypeNames = {
 
 enum class Kind { Text, Number, Enum, List, ClassReq };
 
-struct FieldSpec {
+struct FieldRule {
     std::string_view name;
     Kind kind;
     Range range{0, 0};                          // Number, and each number of a List
@@ -99,7 +99,7 @@ struct Record {
 };
 
 // Parses one field line (without its leading blanks) into the record.
-void ParseField(Record& record, std::span<const FieldSpec> fields, int line, std::string_view text,
+void ParseField(Record& record, std::span<const FieldRule> fields, int line, std::string_view text,
     Problems& problems);
 // Reports the record's missing required fields and an empty name.
 void CheckRequired(const Record& record, std::span<const std::string_view> required, Problems& problems);
@@ -110,7 +110,7 @@ struct RecordFile {
     bool present = false;
 };
 RecordFile ParseRecordFile(const std::map<std::string, std::string>& files, const std::string& path,
-    std::string_view kind, std::span<const FieldSpec> fields, std::span<const std::string_view> required, Range numbers,
+    std::string_view kind, std::span<const FieldRule> fields, std::span<const std::string_view> required, Range numbers,
     Problems& problems);
 
 // A map file as read: its properties, its tiles after every grid, and where each tile's type was set.
