@@ -1,0 +1,119 @@
+// orvane-server: opens the database (filling a new one with the default world), then serves.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "server/options.h"
+#include "server/passwords.h"
+#include "server/server.h"
+#include "server/sqlite_storage.h"
+#include "server/world_loader.h"
+
+namespace {
+
+using namespace orv::server;
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the database is closed cleanly.
+void QuitOnSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "orvane-server: %s\n", message.c_str());
+    return 1;
+}
+
+std::string DatabasePath(const Options& options)
+{
+    if (!options.db.empty()) return options.db;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath("orvane.db").toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("orvane-server");
+    QCoreApplication::setApplicationVersion(ORVANE_VERSION);
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = ParseOptions(args, error);
+    if (!options) {
+        Fail(error);
+        std::fputs("Try 'orvane-server --help'.\n", stderr);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("orvane-server %s\n", ORVANE_VERSION);
+        return 0;
+    }
+    QHostAddress address(QHostAddress::Any);
+    if (!options->listen.empty() && !address.setAddress(QString::fromStdString(options->listen)))
+        return Fail("--listen needs an IP address, not '" + options->listen + "'");
+    if (!InitPasswords()) return Fail("libsodium could not be initialised");
+
+    const std::string dbPath = DatabasePath(*options);
+    try {
+        SqliteStorage storage(dbPath);
+        if (options->grantAccess) {
+            const auto& [account, level] = *options->grantAccess;
+            if (!storage.SetAccess(account, level)) return Fail("there is no account named '" + account + "'");
+            std::printf("Account '%s' now has access level %d.\n", account.c_str(), level);
+            return 0;
+        }
+        if (!storage.HasWorld()) {
+            const WorldLoad load = LoadWorld(DefaultWorld());
+            for (const std::string& line : load.errors) std::fprintf(stderr, "%s\n", line.c_str());
+            if (!load.Ok()) return Fail("the default world has errors; the database was left empty");
+            storage.StoreWorld(load.world);
+            Log("new database " + dbPath + " filled with the default world");
+        }
+        ServerOptions serverOptions;
+        serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
+        Server server(storage, storage.LoadWorld(), serverOptions);
+        if (!server.Listen(address, static_cast<quint16>(options->port), error))
+            return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);
+        Log("listening on " + address.toString().toStdString() + " port " + std::to_string(server.Port()) +
+            ", database " + QFileInfo(QString::fromStdString(dbPath)).absoluteFilePath().toStdString());
+        QuitOnSignals();
+        const int status = app.exec();
+        Log("stopped");
+        return status;
+    } catch (const StorageError& e) {
+        return Fail(dbPath + ": " + e.what());
+    }
+}

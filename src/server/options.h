@@ -1,0 +1,26 @@
+// The server's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::server {
+
+struct Options {
+    int port = 4000;                // 0: any free port (the log names it)
+    std::string listen;             // empty: every interface
+    std::string db;                 // empty: the user's data folder
+    std::optional<std::pair<std::string, int>> grantAccess;  // account, level
+    bool fastHashes = false;        // tests only: the cheapest password hashes
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments after the program's name. No value, and the reason in error, when they
+// are not understood.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string Usage();
+
+}  // namespace orv::server

@@ -1,0 +1,192 @@
+// Connections: accepting, reading within the limits, sending, closing.
+#include "server/server.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+#include "server/replies.h"
+#include "server/requests.h"
+
+namespace orv::server {
+
+void Log(const std::string& line)
+{
+    const QByteArray time = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
+    std::fprintf(stderr, "%s %s\n", time.constData(), line.c_str());
+    std::fflush(stderr);
+}
+
+Connection::Connection(Server& server, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits)
+    : server(server),
+      id(id),
+      socket(socket),
+      address(socket->peerAddress().toString().toStdString()),
+      bucket(limits.messageBurst, limits.messagesPerSecond),
+      maxUnsent(limits.maxUnsentBytes)
+{
+}
+
+void Connection::Send(const std::string& message)
+{
+    if (closing || overflowed) return;
+    socket->write(message.data(), static_cast<qint64>(message.size()));
+    if (static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
+    // Closed after the current event: the sender may be walking the players of a map.
+    overflowed = true;
+    Server* owner = &server;
+    const std::uint64_t closed = id;
+    QTimer::singleShot(0, owner, [owner, closed] {
+        if (Connection* c = owner->Find(closed)) owner->Close(*c, "dropped: it does not read what it is sent");
+    });
+}
+
+Server::Server(Storage& storage, World world, const ServerOptions& options)
+    : storage_(storage),
+      options_(options),
+      world_(storage, std::move(world),
+          options.seed ? options.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      passwords_(this, options.hashCost)
+{
+    connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
+}
+
+Server::~Server()
+{
+    listener_.close();
+    for (auto& [id, c] : connections_) {
+        c->socket->disconnect(this);
+        c->socket->abort();
+        delete c->socket;
+    }
+}
+
+bool Server::Listen(const QHostAddress& address, quint16 port, std::string& error)
+{
+    if (listener_.listen(address, port)) return true;
+    error = listener_.errorString().toStdString();
+    return false;
+}
+
+Millis Server::Now() const { return QDateTime::currentMSecsSinceEpoch(); }
+
+Connection* Server::Find(std::uint64_t id)
+{
+    const auto found = connections_.find(id);
+    return found == connections_.end() ? nullptr : found->second.get();
+}
+
+int Server::ConnectionsFrom(const std::string& address) const
+{
+    int count = 0;
+    for (const auto& [id, c] : connections_) count += c->address == address && !c->closing;
+    return count;
+}
+
+void Server::Accept()
+{
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        socket->setParent(this);
+        // Qt stops reading from the network when this much waits unread: a client sending faster
+        // than its requests are handled is held back by TCP itself.
+        socket->setReadBufferSize(static_cast<qint64>(options_.limits.maxRequestBytes));
+        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        const std::uint64_t id = nextId_++;
+        auto owned = std::make_unique<Connection>(*this, id, socket, options_.limits);
+        Connection& c = *owned;
+        const int fromAddress = ConnectionsFrom(c.address);
+        connections_.emplace(id, std::move(owned));
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+            if (Connection* gone = Find(id)) Close(*gone, "closed by the client");
+        });
+        Log("connection " + std::to_string(id) + " from " + c.address);
+        if (static_cast<int>(connections_.size()) > options_.limits.maxConnections ||
+            fromAddress >= options_.limits.maxConnectionsPerAddress) {
+            c.Send(AlertMsg("The server is full. Please try again in a few minutes."));
+            Close(c, "refused: too many connections");
+        }
+    }
+}
+
+void Server::StartSession(Connection& c, const Account& account)
+{
+    c.account = account;
+    c.state = SessionState::LoggedIn;
+    sessions_.insert(account.id);
+}
+
+void Server::EndSession(Connection& c)
+{
+    if (c.state == SessionState::InGame) {
+        const Player* p = world_.At(c.playerIndex);
+        if (p) Log("connection " + std::to_string(c.id) + ": " + p->character.name + " left the game");
+        world_.Leave(c.playerIndex);
+        c.playerIndex = 0;
+    }
+    if (c.account) {
+        Log("connection " + std::to_string(c.id) + ": account " + c.account->name + " logged out");
+        sessions_.erase(c.account->id);
+    }
+    c.account.reset();
+    c.state = SessionState::Connected;
+}
+
+void Server::Close(Connection& c, const std::string& reason)
+{
+    if (c.closing) return;
+    EndSession(c);
+    c.closing = true;
+    Log("connection " + std::to_string(c.id) + " closed: " + reason);
+    const std::uint64_t id = c.id;
+    // The rest happens after the current event, so no caller is left holding a closed connection.
+    QTimer::singleShot(0, this, [this, id] { Finish(id); });
+}
+
+void Server::Finish(std::uint64_t id)
+{
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    QTcpSocket* socket = found->second->socket;
+    connections_.erase(found);
+    socket->disconnect(this);
+    // What was sent before the close still goes out; a client that never takes it is cut off.
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    socket->disconnectFromHost();
+}
+
+void Server::Pump(std::uint64_t id)
+{
+    Connection* c = Find(id);
+    if (!c) return;
+    c->resumeScheduled = false;
+    const ServerLimits& limits = options_.limits;
+    while (!c->closing && !c->busy) {
+        if (!c->framer.HasComplete()) {
+            if (c->socket->bytesAvailable() <= 0) return;
+            const QByteArray bytes = c->socket->read(static_cast<qint64>(limits.maxRequestBytes));
+            if (!c->framer.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+                (!c->framer.HasComplete() && c->framer.Pending().size() > limits.maxRequestBytes)) {
+                Close(*c, "dropped: a request longer than " + std::to_string(limits.maxRequestBytes) + " bytes");
+                return;
+            }
+            continue;
+        }
+        const Millis now = Now();
+        if (!c->bucket.Take(now)) {
+            // Flood control: the rest waits until the bucket has a token again.
+            if (!c->resumeScheduled) {
+                c->resumeScheduled = true;
+                QTimer::singleShot(static_cast<int>(c->bucket.WaitFor(now)) + 1, this, [this, id] { Pump(id); });
+            }
+            return;
+        }
+        const auto message = c->framer.Next();
+        if (message && !message->empty()) Dispatch(*this, *c, *message);
+    }
+}
+
+}  // namespace orv::server

@@ -1,0 +1,116 @@
+// The game server: listens, keeps one connection per client with its session, feeds each complete
+// request to the dispatcher, and keeps one client from slowing the others.
+#pragma once
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "protocol/wire.h"
+#include "server/character.h"
+#include "server/game_world.h"
+#include "server/limits.h"
+#include "server/passwords.h"
+#include "server/storage.h"
+
+namespace orv::server {
+
+// What a connection may ask for: the menu requests, the character screens, or the game.
+enum class SessionState { Connected, LoggedIn, InGame };
+
+struct ServerLimits {
+    std::size_t maxRequestBytes = 64 * 1024;     // a request longer than this closes its connection
+    std::size_t maxUnsentBytes = 4 * 1024 * 1024;  // a client that reads less than this falls behind: dropped
+    double messagesPerSecond = 50;               // flood control: the steady rate ...
+    double messageBurst = 100;                   // ... and the burst
+    int maxConnections = 256;
+    int maxConnectionsPerAddress = 16;
+};
+
+class Server;
+
+class Connection : public Peer {
+public:
+    Connection(Server& server, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits);
+
+    // Queues the message; a client that lets more than maxUnsent bytes pile up is dropped.
+    void Send(const std::string& message) override;
+
+    Server& server;
+    const std::uint64_t id;
+    QTcpSocket* const socket;
+    const std::string address;
+    MessageFramer framer;
+    RateBucket bucket;
+    SessionState state = SessionState::Connected;
+    std::optional<Account> account;  // while logged in
+    int playerIndex = 0;             // while in the game
+    bool busy = false;               // a password is being checked: its requests wait
+    bool resumeScheduled = false;    // flood control will read on later
+    bool closing = false;
+    bool overflowed = false;
+    std::size_t maxUnsent;
+};
+
+struct ServerOptions {
+    HashCost hashCost = HashCost::Interactive;
+    ServerLimits limits;
+    unsigned seed = 0;  // of the world's dice; 0: from the clock
+};
+
+class Server : public QObject {
+public:
+    Server(Storage& storage, World world, const ServerOptions& options);
+    ~Server() override;
+
+    // Starts listening; false (with the reason in error) when the address cannot be bound.
+    bool Listen(const QHostAddress& address, quint16 port, std::string& error);
+    quint16 Port() const { return listener_.serverPort(); }
+
+    // What the request handlers work with.
+    Storage& storage() { return storage_; }
+    GameWorld& world() { return world_; }
+    PasswordWorker& passwords() { return passwords_; }
+    LoginThrottle& accountThrottle() { return accountThrottle_; }
+    LoginThrottle& addressThrottle() { return addressThrottle_; }
+    Millis Now() const;
+
+    Connection* Find(std::uint64_t id);
+    // Accounts with a session (logged in on some connection).
+    bool InSession(long long accountId) const { return sessions_.contains(accountId); }
+    void StartSession(Connection& c, const Account& account);
+    // Leaves the game and the account (the connection stays, back on the menus).
+    void EndSession(Connection& c);
+    // Closes the connection after what was sent to it has gone out; takes effect after this event.
+    void Close(Connection& c, const std::string& reason);
+    // Reads and handles what the connection has buffered, within its limits.
+    void Pump(std::uint64_t id);
+
+private:
+    void Accept();
+    void Finish(std::uint64_t id);
+    int ConnectionsFrom(const std::string& address) const;
+
+    Storage& storage_;
+    ServerOptions options_;
+    GameWorld world_;
+    QTcpServer listener_;
+    PasswordWorker passwords_;
+    LoginThrottle accountThrottle_{3};
+    LoginThrottle addressThrottle_{10};
+    std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::set<long long> sessions_;
+    std::uint64_t nextId_ = 1;
+};
+
+// One line to the server's log (stderr), with the time.
+void Log(const std::string& line);
+
+}  // namespace orv::server

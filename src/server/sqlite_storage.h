@@ -1,0 +1,50 @@
+// The storage in one SQLite file: WAL journal, a versioned schema brought up to date when opened,
+// every change in its own transaction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/sqlite.h"
+#include "server/storage.h"
+
+namespace orv::server {
+
+class SqliteStorage : public Storage {
+public:
+    // Opens (creating it, readable by its owner only) and migrates the database file.
+    // Throws StorageError when it cannot.
+    explicit SqliteStorage(const std::string& path);
+
+    // The schema version this program writes; a newer file is refused.
+    static int SchemaVersion();
+    int FileSchemaVersion();
+
+    std::optional<Account> FindAccount(std::string_view name) override;
+    AddResult AddAccount(std::string_view name, std::string_view passwordHash) override;
+    bool DeleteAccount(long long accountId) override;
+    bool SetAccess(std::string_view accountName, int level) override;
+
+    std::vector<Character> Characters(long long accountId) override;
+    AddResult AddCharacter(long long accountId, Character& character) override;
+    bool DeleteCharacter(long long accountId, int slot) override;
+    void SavePosition(const Character& character) override;
+    void SaveCharacter(const Character& character) override;
+
+    bool HasWorld() override;
+    void StoreWorld(const World& world) override;
+    World LoadWorld() override;
+    void SaveMap(int number, const MapRec& map) override;
+
+    bool IsBanned(BanKind kind, std::string_view value) override;
+    void AddBan(const Ban& ban) override;
+    std::vector<Ban> Bans() override;
+    void ClearBans() override;
+
+private:
+    void Migrate();
+    void WriteCharacterItems(const Character& character);
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace orv::server

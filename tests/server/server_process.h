@@ -1,0 +1,41 @@
+// A real orvane-server process for tests: 127.0.0.1, a free port, a database in a temporary
+// folder, the cheapest password hashes, its log in a file.
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace orv::test {
+
+class ServerProcess {
+public:
+    ServerProcess();
+    ~ServerProcess();
+
+    // Starts the server on the database (and waits until it listens). False when it did not start.
+    bool Start(const QStringList& extraArguments = {});
+    // Ends it with SIGKILL, as a crash would, or with SIGTERM, as an operator would.
+    void Kill();
+    void Stop();
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+
+    quint16 Port() const { return port_; }
+    QString DatabasePath() const { return dir_.filePath("orvane.db"); }
+    QString Folder() const { return dir_.path(); }
+    // Everything the server has logged so far.
+    std::string Log() const;
+
+    // Runs the program once with these arguments on the same database; its exit code.
+    int RunOnce(const QStringList& arguments, std::string* output = nullptr) const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    quint16 port_ = 0;
+    int starts_ = 0;
+};
+
+}  // namespace orv::test

@@ -1,0 +1,150 @@
+// The SQLite storage: accounts, characters, the world and bans survive closing the file, names
+// are unique without regard to case, and text from players is only ever a value.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "server/rules.h"
+#include "server/sqlite.h"
+#include "server/sqlite_storage.h"
+#include "server/world_loader.h"
+
+namespace orv::server {
+namespace {
+
+class StorageTest : public ::testing::Test {
+protected:
+    std::string Path() const { return dir.filePath("test.db").toStdString(); }
+    const World& DefaultWorldRecords()
+    {
+        static const World world = LoadWorld(orv::server::DefaultWorld()).world;
+        return world;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StorageTest, AccountNamesAreUniqueWithoutRegardToCase)
+{
+    SqliteStorage s(Path());
+    EXPECT_EQ(s.AddAccount("Ann", "$hash1"), AddResult::Added);
+    EXPECT_EQ(s.AddAccount("aNN", "$hash2"), AddResult::NameTaken);
+    const auto found = s.FindAccount("ANN");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "Ann");
+    EXPECT_EQ(found->passwordHash, "$hash1");
+    EXPECT_EQ(found->access, AccessPlayer);
+    EXPECT_FALSE(s.FindAccount("Bob"));
+}
+
+TEST_F(StorageTest, TextThatLooksLikeSqlIsOnlyAName)
+{
+    SqliteStorage s(Path());
+    const std::string evil = "x'); DROP TABLE accounts;--";
+    EXPECT_EQ(s.AddAccount(evil, "h"), AddResult::Added);
+    EXPECT_EQ(s.AddAccount("Ann", "h"), AddResult::Added);
+    ASSERT_TRUE(s.FindAccount(evil));
+    EXPECT_EQ(s.FindAccount(evil)->name, evil);
+    EXPECT_TRUE(s.FindAccount("ann"));
+}
+
+TEST_F(StorageTest, CharactersKeepTheirSlotsNamesAndBelongings)
+{
+    SqliteStorage s(Path());
+    s.StoreWorld(DefaultWorldRecords());
+    s.AddAccount("Ann", "h");
+    s.AddAccount("Bob", "h");
+    const long long ann = s.FindAccount("Ann")->id;
+    const long long bob = s.FindAccount("Bob")->id;
+
+    Character zed = NewCharacter(DefaultWorldRecords(), "Zed", 1, SexFemale, 2);
+    zed.spells[3] = 7;
+    zed.inv[50] = InvSlotRec{4, 1, 12};
+    EXPECT_EQ(s.AddCharacter(ann, zed), AddResult::Added);
+    EXPECT_GT(zed.id, 0);
+    Character again = NewCharacter(DefaultWorldRecords(), "ZED", 0, SexMale, 1);
+    EXPECT_EQ(s.AddCharacter(bob, again), AddResult::NameTaken);
+    Character other = NewCharacter(DefaultWorldRecords(), "Yol", 0, SexMale, 2);
+    EXPECT_EQ(s.AddCharacter(ann, other), AddResult::SlotTaken);
+
+    const auto list = s.Characters(ann);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], zed);  // every field, the inventory and the spells
+    EXPECT_TRUE(s.Characters(bob).empty());
+
+    zed.x = 3;
+    zed.dir = DirLeft;
+    s.SavePosition(zed);
+    zed.hp = 1;
+    zed.inv[1] = InvSlotRec{};
+    s.SaveCharacter(zed);
+    EXPECT_EQ(s.Characters(ann)[0], zed);
+
+    EXPECT_FALSE(s.DeleteCharacter(ann, 1));
+    EXPECT_TRUE(s.DeleteCharacter(ann, 2));
+    EXPECT_TRUE(s.Characters(ann).empty());
+}
+
+TEST_F(StorageTest, DeletingAnAccountDeletesItsCharactersAndFreesTheirNames)
+{
+    SqliteStorage s(Path());
+    s.StoreWorld(DefaultWorldRecords());
+    s.AddAccount("Ann", "h");
+    const long long ann = s.FindAccount("Ann")->id;
+    Character zed = NewCharacter(DefaultWorldRecords(), "Zed", 0, SexMale, 1);
+    s.AddCharacter(ann, zed);
+    EXPECT_TRUE(s.DeleteAccount(ann));
+    EXPECT_FALSE(s.DeleteAccount(ann));
+    EXPECT_FALSE(s.FindAccount("Ann"));
+    EXPECT_TRUE(s.Characters(ann).empty());
+    s.AddAccount("Bob", "h");
+    Character reused = NewCharacter(DefaultWorldRecords(), "zed", 0, SexMale, 1);
+    EXPECT_EQ(s.AddCharacter(s.FindAccount("Bob")->id, reused), AddResult::Added);
+}
+
+TEST_F(StorageTest, EverythingSurvivesReopeningTheFile)
+{
+    {
+        SqliteStorage s(Path());
+        EXPECT_FALSE(s.HasWorld());
+        s.StoreWorld(DefaultWorldRecords());
+        s.AddAccount("Ann", "h");
+        EXPECT_TRUE(s.SetAccess("ann", AccessAdmin));
+        EXPECT_FALSE(s.SetAccess("nobody", AccessAdmin));
+        s.AddBan({BanKind::Address, "10.0.0.1", "Ann"});
+        MapRec changed = DefaultWorldRecords().maps.at(2);
+        changed.Revision = 9;
+        s.SaveMap(2, changed);
+    }
+    SqliteStorage s(Path());
+    EXPECT_EQ(s.FileSchemaVersion(), SqliteStorage::SchemaVersion());
+    EXPECT_TRUE(s.HasWorld());
+    World expected = DefaultWorldRecords();
+    expected.maps.at(2).Revision = 9;
+    EXPECT_EQ(s.LoadWorld(), expected);
+    EXPECT_EQ(s.FindAccount("Ann")->access, AccessAdmin);
+    EXPECT_TRUE(s.IsBanned(BanKind::Address, "10.0.0.1"));
+    EXPECT_FALSE(s.IsBanned(BanKind::Account, "10.0.0.1"));
+    ASSERT_EQ(s.Bans().size(), 1u);
+    EXPECT_EQ(s.Bans()[0].by, "Ann");
+    s.ClearBans();
+    EXPECT_TRUE(s.Bans().empty());
+}
+
+TEST_F(StorageTest, TheFileIsPrivateAndANewerSchemaIsRefused)
+{
+    { SqliteStorage s(Path()); }
+    struct stat info {};
+    ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    {
+        Database db(Path());
+        db.Exec("PRAGMA user_version = 99");
+    }
+    EXPECT_THROW(SqliteStorage s(Path()), StorageError);
+    EXPECT_THROW(SqliteStorage s(dir.filePath("no/such/folder/x.db").toStdString()), StorageError);
+}
+
+}  // namespace
+}  // namespace orv::server
