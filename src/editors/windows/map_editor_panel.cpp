@@ -1,6 +1,7 @@
 // The map-editor panel and its routing of the game view's mouse to the editor.
 #include "editors/windows/map_editor_panel.h"
 
+#include <QButtonGroup>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art/map_editor_art.h"
 #include "core/state.h"
@@ -142,6 +144,14 @@ MapEditorPanel::MapEditorPanel(QWidget* picMapEditor) : QWidget(picMapEditor)
 
     optLayers = AddOption(this, "Layers", {120, 248, 105, 17});
     optAttribs = AddOption(this, "Attributes", {120, 264, 105, 17});
+    // Explicit groups: a panel's own options would otherwise count the frames' options among
+    // their siblings.
+    for (const auto& options : {std::vector<QRadioButton*>{optGround, optMask, optAnim, optFringe},
+             std::vector<QRadioButton*>{optBlocked, optWarp, optItem, optNpcAvoid, optKey, optKeyOpen},
+             std::vector<QRadioButton*>{optLayers, optAttribs}}) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* option : options) group->addButton(option);
+    }
     lblTile = AddMapLabel(this, "", {120, 283, 129, 17});
     picSelect = new QLabel(this);
     picSelect->setGeometry(kChosenTile);
