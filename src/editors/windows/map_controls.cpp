@@ -3,6 +3,8 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -69,6 +71,26 @@ void MapButton::changeEvent(QEvent* event)
     PictureButton::changeEvent(event);
 }
 
+void MapChoiceList::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF centre(width() - 9.5, height() / 2.0 + 1);
+    QPainterPath arrow;
+    arrow.moveTo(centre + QPointF(-4.5, -2.5));
+    arrow.lineTo(centre + QPointF(4.5, -2.5));
+    arrow.lineTo(centre + QPointF(0, 2.5));
+    arrow.closeSubpath();
+    p.fillPath(arrow, isEnabled() ? QColor(236, 190, 84) : QColor(110, 100, 90));
+}
+
+QString MapToolTipStyle()
+{
+    return "QToolTip { font: 12px 'Arial'; color: rgb(255, 240, 200); background: rgb(16, 14, 26);"
+           " border: 1px solid rgb(176, 124, 56); padding: 2px; }";
+}
+
 QString MapControlsStyle()
 {
     // Parchment letters on the dark ground; bronze edges, gold where something is chosen.
@@ -91,8 +113,7 @@ QString MapControlsStyle()
            " border: 1px solid rgb(176, 124, 56); padding: 0 4px; }"
            "QComboBox:focus { border: 1px solid rgb(255, 216, 110); }"
            "QComboBox::drop-down { border-left: 1px solid rgb(120, 82, 36); width: 16px; }"
-           "QComboBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent; border-right: 4px solid transparent;"
-           " border-top: 5px solid rgb(236, 190, 84); }"
+           "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
            "QComboBox QAbstractItemView { font: bold 12px 'Arial'; color: rgb(255, 240, 200); background: rgb(16, 14, 26);"
            " border: 1px solid rgb(176, 124, 56); selection-background-color: rgb(120, 70, 24); }"
            "QScrollBar { background: rgb(10, 9, 16); border: 1px solid rgb(96, 62, 28); margin: 0; }"
@@ -103,8 +124,7 @@ QString MapControlsStyle()
            "QScrollBar::handle:horizontal { min-width: 18px; }"
            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
            "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
-           "QToolTip { font: 12px 'Arial'; color: rgb(255, 240, 200); background: rgb(16, 14, 26);"
-           " border: 1px solid rgb(176, 124, 56); }";
+        + MapToolTipStyle();
 }
 
 QLabel* AddMapLabel(QWidget* parent, const QString& text, const QRect& where)
@@ -112,6 +132,7 @@ QLabel* AddMapLabel(QWidget* parent, const QString& text, const QRect& where)
     auto* label = new QLabel(text, parent);
     label->setGeometry(where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setIndent(3);  // clear of the bar or frame just before it
     return label;
 }
 

@@ -2,6 +2,7 @@
 // up under the pointer, and the style sheet of labels, options, bars, boxes and lists.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QString>
@@ -33,8 +34,20 @@ private:
     bool held_ = false;
 };
 
+// A drop-down list with a gold arrow (a style sheet cannot draw one without a picture file).
+class MapChoiceList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit MapChoiceList(QWidget* parent) : QComboBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The style sheet of the map editor's controls on its dark ground.
 QString MapControlsStyle();
+// The same look for the tooltips of a widget outside the editor's own (the game view).
+QString MapToolTipStyle();
 
 // A label in the controls' lettering at the given place.
 QLabel* AddMapLabel(QWidget* parent, const QString& text, const QRect& where);

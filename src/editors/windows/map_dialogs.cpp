@@ -34,7 +34,7 @@ QLineEdit* AddTextBox(QWidget* parent, const QRect& where, const std::string& te
 
 QComboBox* AddChoiceList(QWidget* parent, const QRect& where, const std::vector<std::string>& lines, int selected)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new MapChoiceList(parent);
     list->setEditable(false);
     list->setGeometry(where);
     list->setMaxVisibleItems(16);

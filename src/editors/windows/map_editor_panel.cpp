@@ -242,9 +242,12 @@ MapEditorPanel::MapEditorPanel(QWidget* picMapEditor) : QWidget(picMapEditor)
 
     // The game view: presses and drags paint; the tooltip tells what lies under the pointer.
     GameScreen* screen = GameWindow().picScreen;
+    // The tooltips of the game view take the editor's colours (their style comes from the view).
+    screen->setStyleSheet(screen->styleSheet() + MapToolTipStyle());
     connect(screen, &GameScreen::mouseDown, this, [this](int button, int shift, int x, int y) {
         MapEditorMouse(MouseAction::Down, button, shift, x, y);
         RefreshHistory();
+        lastTip_.clear();  // a press hides the tooltip; show it again, with what the press changed
         ShowTileTip(x, y);
     });
     connect(screen, &GameScreen::mouseMove, this, [this](int buttons, int shift, int x, int y) {
@@ -330,15 +333,15 @@ void MapEditorPanel::ShowTileTip(int x, int y)
 {
     if (!editor.InEditor) return;
     const QString text = ToQString(MapEditorTileInfo(x, y));
-    if (text == lastTip_) return;
+    if (text == lastTip_ && (text.isEmpty() || QToolTip::isVisible())) return;
     lastTip_ = text;
-    GameScreen* screen = GameWindow().picScreen;
     if (text.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    const QRect tile(x / TileSize * TileSize, y / TileSize * TileSize, TileSize, TileSize);
-    QToolTip::showText(screen->mapToGlobal(QPoint(x + 14, y + 18)), text, screen, tile);
+    // No rectangle to leave: the tip changes with each tile here, and the view's Leave hides it.
+    GameScreen* screen = GameWindow().picScreen;
+    QToolTip::showText(screen->mapToGlobal(QPoint(x + 14, y + 18)), text, screen);
 }
 
 void MapEditorPanel::OpenAttributeDialog(int attribute)

@@ -502,3 +502,37 @@ TEST_F(MapEditorTest, TheTooltipTellsTheTileUnderThePointer)
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(MapKey, OpensOrClosesTheDoorOnlyForATileAndValueInRange)
+{
+    ResetAllState();
+    const struct {
+        std::vector<std::string> fields;
+        int x, y, door;  // the door expected at (x, y) afterwards
+    } rows[] = {
+        {{"3", "4", "1"}, 3, 4, 1},
+        {{"15", "11", "255"}, 15, 11, 255},
+        {{"0", "0", "7"}, 0, 0, 7},
+        {{"0", "0", "0"}, 0, 0, 0},        // closed again
+        {{"2.6", "1", "9"}, 3, 1, 9},       // numbers are read and rounded
+        {{"16", "4", "1"}, 15, 4, 0},       // off the map
+        {{"3", "-1", "1"}, 3, 0, 0},
+        {{"3", "12", "1"}, 3, 11, 0},
+        {{"3", "4", "256"}, 3, 4, 1},       // does not fit: the door keeps its value
+        {{"3", "4", "-1"}, 3, 4, 1},
+        {{"3", "4"}, 3, 4, 1},              // missing value
+    };
+    for (const auto& r : rows) {
+        std::vector<std::string> pieces = {"mapkey"};
+        pieces.insert(pieces.end(), r.fields.begin(), r.fields.end());
+        test::Feed(pieces);
+        EXPECT_EQ(scene.TempTileAt(r.x, r.y)->DoorOpen, r.door) << test::Shown(pieces);
+    }
+    ResetAllState();
+}
+
+}  // namespace
+}  // namespace orv
