@@ -1,10 +1,13 @@
 // The client's global state, grouped by lifetime. Tests reset every group with ResetAllState().
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/records.h"
+
+class QUndoStack;
 
 namespace orv {
 
@@ -76,6 +79,29 @@ struct Transfer {
     Table<MapNpcRec, 1, MaxMapNpcs> StagingMapNpcs;
 };
 
+// The map editor's choices on its panel and the attribute data chosen in its dialogs: they
+// keep their values from one opening of the editor to the next.
+enum class EditorMode : Byte { Layers, Attributes };
+enum class EditorLayer : Byte { Ground, Mask, Anim, Fringe };
+struct MapEditorChoices {
+    EditorMode Mode = EditorMode::Layers;
+    EditorLayer Layer = EditorLayer::Ground;
+    Byte Attribute = TileBlocked;  // TileBlocked .. TileKeyOpen
+    // The chosen tile of the sheet: column 0..6, row 0 and up (always a tile the sheet holds).
+    Long EditorTileX = 0;
+    Long EditorTileY = 0;
+    int TileScroll = 0;  // the sheet row shown at the top of the palette, 0..255
+    Long EditorWarpMap = 0;
+    Long EditorWarpX = 0;
+    Long EditorWarpY = 0;
+    Long EditorItemNum = 0;
+    Long EditorItemValue = 0;
+    Long EditorKeyNum = 0;
+    Long EditorKeyTake = 0;
+    Long EditorKeyOpenX = 0;
+    Long EditorKeyOpenY = 0;
+};
+
 // The administrators' editors: which are open, the definition being edited, and the map
 // editor's own copy of the map as it was when the editor opened. Cleared at start-up;
 // each editor clears its part when it closes.
@@ -87,6 +113,12 @@ struct EditorState {
     bool InSpellEditor = false;
     Long EditorIndex = 0;
     MapRec BackupMap;
+    MapEditorChoices MapChoices;
+    // The map editor's undo history (made on first use by editors/map_edits.cpp), emptied
+    // whenever the editor opens or closes; the number of the mouse press that began the
+    // current brush stroke, so a drag becomes one step.
+    std::shared_ptr<QUndoStack> MapHistory;
+    int MapStroke = 0;
 };
 
 // What the player holds and types: lives for the whole run.

@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "core/views.h"
+#include "editors/map_editor.h"
 #include "protocol/value.h"
 
 namespace orv {
@@ -40,6 +41,6 @@ void HandleMapKey(const Fields& f)
     if (TempTileRec* tile = scene.TempTileAt(*x, *y)) tile->DoorOpen = *value;
 }
 
-void HandleEditMap(const Fields&) { views::Editor().OpenMapEditor(); }
+void HandleEditMap(const Fields&) { MapEditorInit(); }
 
 }  // namespace orv

@@ -61,6 +61,12 @@ void HandleMapNpcData(const Fields& f)
 
 void HandleMapDone(const Fields&)
 {
+    // A map taken from the cache sends no "mapdata" to close the editor; its backup belongs to
+    // the map being left, and must not be put back over this one.
+    if (editor.InEditor) {
+        editor.InEditor = false;
+        views::Editor().MapArrivedWhileEditing();
+    }
     scene.CurrentMap = transfer.StagingMap;
     scene.MapItems = transfer.StagingMapItems;
     scene.MapNpcs = transfer.StagingMapNpcs;
