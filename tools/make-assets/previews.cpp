@@ -2,7 +2,7 @@
 #include "previews.h"
 
 #include "art/catalogue.h"
-#include "art/menu_art.h"
+#include "art/menu_drawings.h"
 #include "art/panel_art.h"
 #include "art/sheets.h"
 
