@@ -16,6 +16,7 @@
 #include "net/socket.h"
 #include "support/modal.h"
 #include "support/script_server.h"
+#include "support/feed.h"
 #include "support/window_views.h"
 
 namespace orv::test {

@@ -32,8 +32,9 @@ FixesItemsState FixesItemsBox::State() const
 
 void FixesItemsBox::nextCheckState()
 {
+    const Qt::CheckState next = checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
     setTristate(false);
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    setCheckState(next);
 }
 
 void FixesItemsBox::paintEvent(QPaintEvent*)
