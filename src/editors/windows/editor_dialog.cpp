@@ -202,20 +202,22 @@ void EditorDialog::paintEvent(QPaintEvent*)
 
 void EditorDialog::SetHeading(const QString& words) { heading_->setPixmap(QPixmap::fromImage(art::Header(words))); }
 
-int EditorDialog::RunModal()
+void EditorDialog::Centre()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+int EditorDialog::RunModal()
+{
+    Centre();
     return exec();
 }
 
 void EditorDialog::ShowCentred()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    Centre();
     show();
-    raise();
-    activateWindow();
 }
 
 QLabel* EditorDialog::AddCaption(QWidget* parent, const QString& text, const QRect& where)

@@ -40,6 +40,7 @@ public:
 
     // Centred on the screen, modal; returns when the window closes.
     int RunModal();
+    // Centred on the screen, without blocking.
     void ShowCentred();
 
     // The height of the framed title with its margins: controls start below it.
@@ -68,6 +69,8 @@ protected:
     QLabel* AddPicture(QWidget* parent, QPoint where);
 
 private:
+    void Centre();
+
     QLabel* heading_;
     QImage ground_;
 };

@@ -59,7 +59,7 @@ void frmIndex::List(EditorKind kind)
     SetHeading(Heading(kind));
     if (!isVisible()) ShowCentred();
     raise();
-    activateWindow();
+    activateWindow();  // a listing while the index is open brings it forward
     lstIndex->clear();
     for (const std::string& row : IndexRows(kind)) lstIndex->addItem(Shown(row));
     lstIndex->setCurrentRow(0);
