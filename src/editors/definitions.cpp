@@ -1,7 +1,7 @@
 // The definitions of items, NPCs, shops and spells as the server sends them: short updates for
+// every player, whole records for the editors.
 #include "editors/messages.h"
 
-// every player, whole records for the editors.
 #include "core/state.h"
 #include "core/views.h"
 #include "protocol/layouts.h"

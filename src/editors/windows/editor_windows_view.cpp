@@ -1,14 +1,16 @@
 // The editor windows' side of the views.
 #include "editors/windows/editor_windows_view.h"
 
+#include "editors/windows/definition_editors.h"
+#include "editors/windows/frm_index.h"
 #include "editors/windows/map_editor_panel.h"
 
 namespace orv {
 
 void EditorWindowsView::OpenMapEditor() { OpenMapEditorPanel(); }
 void EditorWindowsView::MapArrivedWhileEditing() { CloseMapEditorForArrivedMap(); }
-void EditorWindowsView::OpenEditorIndex(EditorKind) {}
-void EditorWindowsView::OpenEditor(EditorKind) {}
-void EditorWindowsView::DefinitionChanged(EditorKind, int) {}
+void EditorWindowsView::OpenEditorIndex(EditorKind kind) { ShowEditorIndex(kind); }
+void EditorWindowsView::OpenEditor(EditorKind kind) { RunDefinitionEditor(kind); }
+void EditorWindowsView::DefinitionChanged(EditorKind kind, int number) { EditorIndexEntryChanged(kind, number); }
 
 }  // namespace orv

@@ -5,7 +5,7 @@
 
 namespace orv {
 
-// The editor windows are not built yet: each request is accepted and nothing opens.
+// Opens the map-editor panel, the index and the definition editors as the logic asks.
 class EditorWindowsView final : public EditorView {
 public:
     void OpenMapEditor() override;
