@@ -2,13 +2,16 @@
 """A small scripted game server for looking at the client: it admits any login straight into
 the game on one hand-drawn map, then sits idle (optionally sending a few chat lines).
 
-Usage: idle_server.py [--port N] [--chat]
+Usage: idle_server.py [--port N] [--chat] [--crowd N]
+--crowd N: N other players on the map, each walking a step back or forth every 400 ms.
 Prints "listening PORT" on stdout once it accepts connections, and one line per received
 message on stderr.
 """
 import argparse
 import socket
 import sys
+import threading
+import time
 
 SEP = b"\x00"
 END = bytes([237])
@@ -74,14 +77,42 @@ def map_data(number, revision):
     return message(*fields)
 
 
+def crowd_walk(client, count):
+    """Players 2..count+1 walk east and west along rows 1 to 11, a step each every 400 ms."""
+    people = []
+    for k in range(count):
+        index, x, y = 2 + k, k % 16, 1 + (k // 16) * 2 % 11
+        people.append([index, x, y, 3 if k % 2 else 2])
+        client.send(message("playerdata", index, f"Walker{index}", 1 + k % 12, 1, x, y, 3, 0, 0))
+    while not client.closed:
+        time.sleep(0.4)
+        burst = b""
+        for person in people:
+            index, x, y, d = person
+            nx = x + (1 if d == 3 else -1)
+            if nx < 0 or nx > 15:
+                d = 2 if d == 3 else 3
+                nx = x + (1 if d == 3 else -1)
+            person[1], person[3] = nx, d
+            burst += message("playermove", index, nx, y, d, 1)
+        try:
+            client.send(burst)
+        except OSError:
+            return
+
+
 class Client:
-    def __init__(self, conn, chat):
+    def __init__(self, conn, chat, crowd=0):
         self.conn = conn
         self.chat = chat
+        self.crowd = crowd
+        self.closed = False
+        self.lock = threading.Lock()
         self.pending = b""
 
     def send(self, data):
-        self.conn.sendall(data)
+        with self.lock:
+            self.conn.sendall(data)
 
     def on_message(self, pieces):
         name = pieces[0].decode("latin-1").lower()
@@ -100,6 +131,8 @@ class Client:
                 for text, colour in (("Welcome to Orvane Online!", 14), ("Mira says, 'Well met, traveller.'", 15),
                                      ("The pond glitters in the morning sun.", 11), ("Type /help for a list of commands.", 5)):
                     self.send(message("mapmsg", text, colour))
+            if self.crowd:
+                threading.Thread(target=crowd_walk, args=(self, self.crowd), daemon=True).start()
 
     def enter_game(self, name):
         self.send(message("loginok", 1))
@@ -124,6 +157,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--chat", action="store_true", help="send a few chat lines after the map")
+    parser.add_argument("--crowd", type=int, default=0, help="other players walking on the map")
     args = parser.parse_args()
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -132,11 +166,12 @@ def main():
     print("listening", server.getsockname()[1], flush=True)
     while True:
         conn, _ = server.accept()
-        client = Client(conn, args.chat)
+        client = Client(conn, args.chat, args.crowd)
         with conn:
             while True:
                 data = conn.recv(65536)
                 if not data:
+                    client.closed = True
                     break
                 client.feed(data)
 
