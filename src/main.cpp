@@ -1,6 +1,9 @@
 // The client's entry point: puts the views, the socket and the dispatcher together and starts.
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -8,7 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "dispatch/dispatch.h"
 #include "editors/windows/editor_windows_view.h"
@@ -17,6 +20,9 @@
 #include "menus/menu_windows.h"
 #include "menus/startup.h"
 #include "net/socket.h"
+#include "platform/settings.h"
+#include "ui/comfort_keys.h"
+#include "ui/frm_orvane.h"
 #include "ui/game_window_view.h"
 
 namespace {
@@ -51,6 +57,39 @@ public:
     }
 };
 
+// The scale is Qt's own scale factor, set before the application exists: every window, font,
+// picture and mouse position scales with it, and the frame stays 512 x 384 underneath. A scale
+// not chosen leaves Qt's reading of the screen, rounded to a whole number (2 on a screen of
+// device pixel ratio 2).
+void ChooseScale(int scale)
+{
+    if (scale >= orv::SmallestScale && scale <= orv::LargestScale) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    } else {
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    }
+}
+
+// A remembered scale too large for this screen (the window must hold every panel) starts the
+// program again one step smaller, with the smaller scale on its command line for that run.
+void FitScaleToScreen(int argc, char** argv, int scale)
+{
+    if (scale <= orv::SmallestScale) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize area = screen->availableGeometry().size();  // in scaled pixels
+    if (area.width() >= orv::frmOrvane::PanelsRight && area.height() >= orv::frmOrvane::DesignHeight) return;
+    std::fprintf(stderr, "orvane: the screen is too small for scale %d; using %d\n", scale, scale - 1);
+    std::vector<std::string> args(argv, argv + argc);
+    args.push_back("--scale");
+    args.push_back(std::to_string(scale - 1));
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    execv("/proc/self/exe", pointers.data());  // returns only when it failed: go on at this scale
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,9 +108,17 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Remembered choices, then the command line's for this run.
+    orv::PlayerSettings& settings = orv::CurrentSettings();
+    settings = orv::ReadSettings(*orv::UserSettingsStore());
+    if (commandLine.scale != 0) settings.scale = commandLine.scale;
+    if (commandLine.volume >= 0) settings.volume = commandLine.volume;
+    ChooseScale(settings.scale);
+
     QApplication app(argc, argv);
     // The program ends only through GameDestroy, never because a dialog closed last.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (commandLine.scale == 0) FitScaleToScreen(argc, argv, settings.scale);
 
     orv::MenuWindowsView menuView;
     orv::GameWindowView gameView;
@@ -83,6 +130,7 @@ int main(int argc, char** argv)
     FirstPaintLog firstPaintLog;
     if (qEnvironmentVariableIsSet("ORVANE_STARTUP_LOG")) orv::Menus().mainMenu->installEventFilter(&firstPaintLog);
     orv::Main(commandLine);
+    orv::ApplyMusicSettings();
     // Loads the soundfont on the music thread while the player is still in the menus.
     orv::InitMusic();
     return app.exec();

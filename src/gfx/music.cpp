@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -118,6 +119,20 @@ public:
         wake_.notify_one();
     }
 
+    // The player's volume: applied at once to a running synthesizer, and to the next one.
+    void SetGain(double factor)
+    {
+        std::lock_guard lock(playerMutex_);
+        gainFactor_ = factor;
+        if (synth_) fluid_synth_set_gain(synth_, static_cast<float>(kGain * factor));
+    }
+
+    double GainFactor()
+    {
+        std::lock_guard lock(playerMutex_);
+        return gainFactor_;
+    }
+
     MusicStatus Status()
     {
         std::unique_lock lock(mutex_);
@@ -214,9 +229,13 @@ private:
         SilenceLibraries();
         settings_ = new_fluid_settings();
         if (!settings_) return Off("FluidSynth cannot start");
-        fluid_settings_setnum(settings_, "synth.gain", kGain);
+        fluid_settings_setnum(settings_, "synth.gain", kGain * GainFactor());
         fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate_);
-        synth_ = new_fluid_synth(settings_);
+        fluid_synth_t* synth = new_fluid_synth(settings_);
+        {
+            std::lock_guard lock(playerMutex_);
+            synth_ = synth;
+        }
         if (!synth_) return Off("FluidSynth cannot start");
 
         // The output is found first: without one there is no point in loading a soundfont.
@@ -300,6 +319,7 @@ private:
 
     void Close()
     {
+        std::lock_guard lock(playerMutex_);
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
         synth_ = nullptr;
@@ -322,7 +342,8 @@ private:
     std::mutex playerMutex_;
     fluid_player_t* player_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;  // also set by SetGain, under playerMutex_
+    double gainFactor_ = 1.0;
     fluid_audio_driver_t* driver_ = nullptr;
     double sampleRate_ = 44100;
     bool renderHere_ = false;
@@ -344,6 +365,14 @@ void StopMusic() { TheMusic().Post(std::nullopt); }
 void PlayMusic(const std::string& fileName) { TheMusic().Post(fileName); }
 
 MusicStatus CurrentMusic() { return TheMusic().Status(); }
+
+void SetMusicVolume(int percent, bool muted)
+{
+    const int clamped = std::clamp(percent, 0, 100);
+    TheMusic().SetGain(muted ? 0.0 : clamped / 100.0);
+}
+
+double MusicGainFactor() { return TheMusic().GainFactor(); }
 
 void SetUpMusicForTests(const MusicSetup& setup) { TheMusic().SetUp(setup); }
 

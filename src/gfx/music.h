@@ -20,6 +20,12 @@ void StopMusic();
 // silent: no message, at most one line on stderr for the whole run.
 void PlayMusic(const std::string& fileName);
 
+// The music's volume, 0..100 percent of the game's usual loudness (clamped), or silent while
+// muted. Takes effect at once, also on a piece already playing, and lasts for the run.
+void SetMusicVolume(int percent, bool muted);
+// The share of the usual loudness in force (0 silent, 1 the usual), for tests.
+double MusicGainFactor();
+
 // The maps' music as the game's view plays it.
 class MusicPlayerView final : public MusicView {
 public:

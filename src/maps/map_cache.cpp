@@ -12,12 +12,12 @@
 namespace orv {
 namespace {
 
-QString AppFile(std::string_view name) { return QString::fromStdString(AppPath(name)); }
+QString CacheFile(std::string_view name) { return QString::fromStdString(CachePath(name)); }
 
 // The first MapFileSize bytes of the file; fewer when the file is short or unreadable.
 QByteArray ReadMapBytes(long long map)
 {
-    QFile file(AppFile(MapFileName(map)));
+    QFile file(CacheFile(MapFileName(map)));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.read(static_cast<qint64>(MapFileSize));
 }
@@ -29,14 +29,14 @@ std::span<const unsigned char> Span(const QByteArray& bytes)
 
 }  // namespace
 
-bool FileExists(std::string_view name) { return QFileInfo(AppFile(name)).isFile(); }
+bool FileExists(std::string_view name) { return QFileInfo(CacheFile(name)).isFile(); }
 
 std::string MapFileName(long long map) { return MapsFolderName() + "/map" + std::to_string(map) + ".dat"; }
 
 bool SaveMap(long long map)
 {
     const MapBytes bytes = EncodeMap(transfer.StagingMap);
-    QSaveFile file(AppFile(MapFileName(map)));
+    QSaveFile file(CacheFile(MapFileName(map)));
     // Unbuffered, so a write cut short by a full disk is seen here: a buffered flush would
     // drop the rest silently and the short file would replace the good one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;

@@ -1,4 +1,5 @@
-// The map cache: one file per map in the "maps" folder beside the executable.
+// The map cache: one file per map in the "maps" folder of the cache folder (beside the executable
+// when that folder is writable).
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 
 namespace orv {
 
-// True when name (relative to the executable's folder, "/" between folders) is an existing
+// True when name (relative to the cache folder, "/" between folders) is an existing
 // file; a folder of that name does not count.
 bool FileExists(std::string_view name);
 

@@ -2,10 +2,34 @@
 #include "menus/command_line.h"
 
 #include <cstdlib>
+#include <optional>
 
+#include "platform/game_keys.h"
+#include "platform/settings.h"
 #include "protocol/wire.h"
 
 namespace orv {
+namespace {
+
+// "--name N" or "--name=N": the value when arg is the option, advancing i past a separate value;
+// no value for another argument; an empty string when the value is missing.
+std::optional<std::string> OptionValue(const std::string& name, int argc, const char* const* argv, int& i)
+{
+    const std::string arg = argv[i];
+    if (arg == name) return i + 1 < argc ? std::string(argv[++i]) : std::string();
+    if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+std::optional<long> NumberIn(const std::string& value, long low, long high)
+{
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || number < low || number > high) return std::nullopt;
+    return number;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
@@ -36,6 +60,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
                 break;
             }
             line.port = static_cast<unsigned short>(port);
+        } else if (const auto scale = OptionValue("--scale", argc, argv, i)) {
+            const auto number = NumberIn(*scale, SmallestScale, LargestScale);
+            if (!number) {
+                line.error = "--scale needs 1, 2 or 3";
+                break;
+            }
+            line.scale = static_cast<int>(*number);
+        } else if (const auto volume = OptionValue("--volume", argc, argv, i)) {
+            const auto number = NumberIn(*volume, 0, LoudestVolume);
+            if (!number) {
+                line.error = "--volume needs a number from 0 to 100";
+                break;
+            }
+            line.volume = static_cast<int>(*number);
         } else if (arg.size() > 1 && arg[0] == '-') {
             line.error = "unknown option " + arg;
             break;
@@ -51,12 +89,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
 
 std::string UsageText()
 {
-    return "Usage: orvane [HOST] [-debug] [--port N]\n"
-           "  HOST       the game server's host name or address (default 127.0.0.1)\n"
-           "  -debug     show every received message name in a debug window\n"
-           "  --port N   the server's port (default 4000)\n"
-           "  --help     this text\n"
-           "  --version  the program's version\n";
+    return "Usage: orvane [HOST] [-debug] [--port N] [--scale N] [--volume N]\n"
+           "  HOST        the game server's host name or address (default 127.0.0.1)\n"
+           "  -debug      show every received message name in a debug window\n"
+           "  --port N    the server's port (default 4000)\n"
+           "  --scale N   show the game 1, 2 or 3 times as large (default: the last one chosen;\n"
+           "              at first 2 on a screen of device pixel ratio 2 or more, else 1)\n"
+           "  --volume N  the music's volume, 0 to 100 (default: the last one chosen, at first 80)\n"
+           "  --help      this text\n"
+           "  --version   the program's version\n"
+           "\n"
+           "Keys in the game (letters, digits, arrows, Enter, Control and Shift are the game's):\n"
+           + ComfortKeysHelp() +
+           "  A scale chosen with a key takes effect at the next start.\n"
+           "\n"
+           "Files:\n"
+           "  The scale, volume and mute are remembered in ~/.config/orvane/orvane.conf; the\n"
+           "  command line overrides them for that run only.\n"
+           "  The map cache is the maps folder beside the executable; where that folder is not\n"
+           "  writable (an installed game), it is ~/.cache/orvane/maps instead.\n"
+           "  Screenshots go to ~/Pictures/Orvane Online/screenshots (or\n"
+           "  ~/.local/share/orvane/screenshots where there is no pictures folder).\n";
 }
 
 }  // namespace orv

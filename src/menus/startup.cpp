@@ -12,11 +12,11 @@
 namespace orv {
 namespace {
 
-// Creates "maps" beside the executable unless a folder of that name, in any letter case, is
+// Creates "maps" in the cache folder (beside the executable when it is writable) unless a folder of that name, in any letter case, is
 // there; the cache then uses the folder found, whatever its case.
 void EnsureMapsFolder()
 {
-    QDir dir(QString::fromStdString(AppDir()));
+    QDir dir(QString::fromStdString(CacheDir()));
     for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.compare("maps", Qt::CaseInsensitive) == 0) {
             SetMapsFolderName(entry.toStdString());

@@ -67,8 +67,17 @@ int VirtualKeyFromQt(int qtKey)
     }
 }
 
+namespace {
+bool& Suspended()
+{
+    static bool suspended = false;
+    return suspended;
+}
+}  // namespace
+
 bool KeyIsDown(int virtualKey)
 {
+    if (Suspended()) return false;
     if (auto it = Overrides().find(virtualKey); it != Overrides().end()) return it->second;
     if (Display* display = X11Display()) {
         if (!QGuiApplication::focusWindow()) return false;
@@ -90,6 +99,8 @@ void NoteKeyEvent(int virtualKey, bool down)
 }
 
 void ForgetKeyEvents() { Tracked().clear(); }
+
+void SetGameKeysSuspended(bool suspended) { Suspended() = suspended; }
 
 void OverrideKeyState(int virtualKey, bool down) { Overrides()[virtualKey] = down; }
 void ClearKeyOverrides() { Overrides().clear(); }

@@ -29,6 +29,9 @@ void NoteKeyEvent(int virtualKey, bool down);
 // Forgets every recorded key: our windows lost the keyboard, and the releases that happen
 // elsewhere are never seen.
 void ForgetKeyEvents();
+// While a text box of ours (the chat log's find bar) has the keyboard, no key counts as held
+// for the game: typing there neither walks nor attacks.
+void SetGameKeysSuspended(bool suspended);
 
 // Tests fix the answer of KeyIsDown for a key; ClearKeyOverrides forgets every override.
 void OverrideKeyState(int virtualKey, bool down);

@@ -2,6 +2,9 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace orv {
 namespace {
@@ -29,6 +32,17 @@ std::string AppDir()
 }
 
 std::string AppPath(std::string_view relative) { return AppDir() + "/" + std::string(relative); }
+
+std::string CacheDir()
+{
+    const QString app = QString::fromStdString(AppDir());
+    if (QFileInfo(app).isWritable()) return AppDir();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orvane";
+    QDir().mkpath(cache);
+    return cache.toStdString();
+}
+
+std::string CachePath(std::string_view relative) { return CacheDir() + "/" + std::string(relative); }
 
 void SetAppDirForTests(std::string dir) { Override() = std::move(dir); }
 

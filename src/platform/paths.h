@@ -15,6 +15,12 @@ std::string AppPath(std::string_view relative);
 std::string MapsFolderName();
 void SetMapsFolderName(std::string name);
 
+// The folder of the map cache: the executable's folder while it is writable, else (an
+// installed game) the user's cache folder, ~/.cache/orvane. Created when missing.
+std::string CacheDir();
+// The cache folder joined with a relative name.
+std::string CachePath(std::string_view relative);
+
 // Tests point the executable's folder elsewhere; empty restores it.
 void SetAppDirForTests(std::string dir);
 

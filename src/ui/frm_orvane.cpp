@@ -14,6 +14,9 @@
 #include "art/panel_art.h"
 #include "game/chat_input.h"
 #include "game/movement.h"
+#include "gfx/screenshot.h"
+#include "platform/game_keys.h"
+#include "ui/comfort_keys.h"
 #include "platform/program_end.h"
 #include "net/requests.h"
 #include "platform/keyboard.h"
@@ -138,6 +141,7 @@ GameScreen::GameScreen(QWidget* parent) : QWidget(parent)
 void GameScreen::ShowFrame(const QImage& frame)
 {
     frame_ = frame;
+    scaled_ = QImage();
     update();
 }
 
@@ -145,7 +149,19 @@ void GameScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!frame_.isNull()) p.drawImage(0, 0, frame_);
+    if (frame_.isNull()) return;
+    const qreal ratio = devicePixelRatioF();
+    const int scale = static_cast<int>(std::lround(ratio));
+    if (scale > 1 && std::abs(ratio - scale) < 1e-6) {
+        // Repeated pixels made once per frame, then copied one to one: sharp at any scale.
+        if (scaled_.isNull() || scaled_.devicePixelRatio() != scale) {
+            scaled_ = ScaleFrame(frame_, scale);
+            scaled_.setDevicePixelRatio(scale);
+        }
+        p.drawImage(0, 0, scaled_);
+    } else {
+        p.drawImage(0, 0, frame_);  // unsmoothed: nearest neighbour at a fractional ratio too
+    }
 }
 
 void GameScreen::mousePressEvent(QMouseEvent* event)
@@ -192,6 +208,7 @@ frmOrvane::frmOrvane()
     txtChat->setFont(ArialPixels(kChatPixels, false));
     txtChat->setStyleSheet("QPlainTextEdit { background: rgb(10, 9, 16); border: 1px solid rgb(96, 62, 28); }");
     SetUpChatLog(*txtChat, picScreen);
+    findBar = new ChatFindBar(*txtChat, picScreen);
 
     // The side column: its picture carries the words HP, MP and SP and the buttons' sockets.
     auto* gui = new QLabel(this);
@@ -264,6 +281,7 @@ void frmOrvane::Open()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
+        if (ShownScale() > 1) resize(std::max(width(), PanelsRight), height());
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     showMaximized();
@@ -302,6 +320,13 @@ bool frmOrvane::eventFilter(QObject* watched, QEvent* event)
 
 void frmOrvane::RouteKeyPress(const QKeyEvent& event)
 {
+    // The comforts' keys are none of the game's; the find bar's typing is not the chat line's.
+    if (const auto comfort = ComfortKeyFor(event.key())) {
+        const bool repeats = *comfort == ComfortKey::VolumeDown || *comfort == ComfortKey::VolumeUp;
+        if (repeats || !event.isAutoRepeat()) HandleComfortKey(*comfort);
+        return;
+    }
+    if (findBar->HasKeyboard()) return;
     const int key = VirtualKeyFromQt(event.key());
     if (key != 0) {
         // A repeat counts too: it may be the first event of a key held while the focus came back.

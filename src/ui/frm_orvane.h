@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "ui/chat_find.h"
 #include "widgets/picture_button.h"
 
 namespace orv {
@@ -14,6 +15,8 @@ namespace orv {
 // The game view: paints the last frame handed to it and nothing else. Keys typed anywhere in
 // the window reach the game through the window; mouse presses go to the map editor (through
 // the signals) and then to the search request.
+// On a screen (or at a scale) of integer device pixel ratio N, each pixel of the frame
+// becomes N x N device pixels exactly, and the mouse's positions come in the frame's pixels.
 class GameScreen : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +40,7 @@ protected:
 
 private:
     QImage frame_;
+    QImage scaled_;  // frame_ at the screen's scale, made on the first paint after ShowFrame
 };
 
 class frmOrvane : public QWidget {
@@ -79,8 +83,14 @@ public:
 
     // The map-editor panel, hidden; the map editor fills it with its controls.
     QWidget* picMapEditor;
+    // The right edge of the widest panel (the map editor's), beyond the design width.
+    static constexpr int PanelsRight = 512 + 257;
 
-    // Shows the window maximized (restored, it stands centred on the screen) and gives it the keyboard.
+    // The find bar over the chat log (F3).
+    ChatFindBar* findBar;
+
+    // Shows the window maximized (restored, it stands centred on the screen) and gives it the
+    // keyboard. Shown larger than 1x, its restored size also holds the map editor's panel.
     void Open();
 
     // The layout rule run on every resize and when the game starts: stretches the chat log

@@ -52,6 +52,42 @@ TEST(CommandLine, HostDebugPortAndErrors)
     }
 }
 
+TEST(CommandLine, ScaleAndVolume)
+{
+    struct Case {
+        std::vector<const char*> args;
+        int scale;
+        int volume;
+        bool error;
+    };
+    const Case cases[] = {
+        {{}, 0, -1, false},
+        {{"--scale", "2"}, 2, -1, false},
+        {{"--scale=3", "--volume=0"}, 3, 0, false},
+        {{"--volume", "100", "host"}, 0, 100, false},
+        {{"--scale", "0"}, 0, -1, true},
+        {{"--scale", "4"}, 0, -1, true},
+        {{"--scale", "2x"}, 0, -1, true},
+        {{"--scale"}, 0, -1, true},
+        {{"--volume", "101"}, 0, -1, true},
+        {{"--volume=-5"}, 0, -1, true},
+        {{"--volume="}, 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"orvane"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.error.empty(), !c.error) << line.error;
+        if (c.error) continue;
+        EXPECT_EQ(line.scale, c.scale);
+        EXPECT_EQ(line.volume, c.volume);
+    }
+    // The help lists every option and every key.
+    const std::string usage = UsageText();
+    for (const char* named : {"--scale", "--volume", "--port", "F3", "F8", "F12", "~/.cache/orvane"})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
+}
+
 TEST(StartUp, CreatesTheMapsFolderOnceAndShowsTheMainMenu)
 {
     QTemporaryDir dir;
