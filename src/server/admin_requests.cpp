@@ -107,6 +107,7 @@ void HandleWarpToMe(Server& s, Connection& c, const Fields& f)
     if (!s.world().Warp(target, me.map, me.x, me.y)) return;
     if (Connection* other = ConnectionOf(s, target))
         Tell(*other, "You have been summoned by " + me.name + ".", ColourLime);
+    Tell(c, name + " has been warped to you.", ColourLime);
     Audited(s, c, "WARPTOME " + name + ": " + Place(me));
 }
 
