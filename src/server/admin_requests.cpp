@@ -185,12 +185,15 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
     Connection* other = ConnectionOf(s, target);
     if (!other || !other->account) return;
     const std::string by = c.account ? c.account->name : std::string();
-    s.storage().AddBan({BanKind::Account, NameKey(other->account->name), by});
-    s.storage().AddBan({BanKind::Address, other->address, by});
+    // Closing ends the target's session: what is written afterwards is copied first.
+    const std::string account = other->account->name;
+    const std::string address = other->address;
+    s.storage().AddBan({BanKind::Account, NameKey(account), by});
+    s.storage().AddBan({BanKind::Address, address, by});
     s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
     other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
     s.Close(*other, "banned by " + PlayerName(s, c));
-    Audited(s, c, "BANPLAYER " + name + ": account " + other->account->name + ", address " + other->address);
+    Audited(s, c, "BANPLAYER " + name + ": account " + account + ", address " + address);
 }
 
 void HandleBanList(Server& s, Connection& c, const Fields&)
