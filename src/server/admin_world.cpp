@@ -1,6 +1,8 @@
 // What the administrators' requests change in the running world, and who is told of it.
 #include "server/game_world.h"
 
+#include "protocol/layouts.h"
+#include "protocol/wire.h"
 #include "server/replies.h"
 
 namespace orv::server {
@@ -47,8 +49,20 @@ void GameWorld::RespawnMap(int map)
     if (found == world_.maps.end()) return;
     maps_[map] = MapState{};
     SpawnMap(map, found->second);
-    SendToMap(map, MapItemData(maps_[map].items));
-    SendToMap(map, MapNpcData(maps_[map].npcs));
+    // Outside a map transfer the client takes single slots: every slot, the empty ones clearing.
+    const MapState& state = maps_[map];
+    for (int slot = 1; slot <= MaxMapItems; ++slot) {
+        MessageBuilder m("spawnitem");
+        m.Number(slot);
+        WriteFields<MapItemLayout>(m, state.items[slot]);
+        SendToMap(map, m.Finish());
+    }
+    for (int slot = 1; slot <= MaxMapNpcs; ++slot) {
+        MessageBuilder m("spawnnpc");
+        m.Number(slot);
+        WriteFields<MapNpcLayout>(m, state.npcs[slot]);
+        SendToMap(map, m.Finish());
+    }
 }
 
 void GameWorld::ReplaceMap(int number, const MapRec& map)

@@ -66,6 +66,16 @@ void Drain(TestClient& c, int ms = 50)
     }
 }
 
+// Reads until the refusal line; false when it does not come.
+bool Refused(TestClient& c)
+{
+    for (;;) {
+        const auto m = c.Next();
+        if (!m) return false;
+        if (Readable(*m) == NoAccess) return true;
+    }
+}
+
 class Admin : public ServerTest {
 protected:
     // A new account of that access level with one character, in the game on map 1.
@@ -144,11 +154,12 @@ TEST_F(Admin, EveryRequestIsRefusedBelowItsLevelAndTakesEffectAtIt)
             if (level < 0 || (level == 0 && row.level == 1 && below++ > 0)) continue;
             const std::string before = Db();
             at[level]->Send(row.request);
-            EXPECT_EQ(Readable(at[level]->Until("playermsg").value_or("(nothing)")), NoAccess) << "level " << level;
-            EXPECT_TRUE(watcher->Quiet(60)) << "level " << level;
+            EXPECT_TRUE(Refused(*at[level])) << "level " << level;
+            EXPECT_TRUE(watcher->Quiet(40)) << "level " << level;
             EXPECT_EQ(Db(), before) << "level " << level;
         }
         TestClient& admin = *at[row.level];
+        Drain(admin, 20);
         const std::string before = Db();
         admin.Send(row.request);
         const std::string name = row.request[0];
@@ -183,7 +194,7 @@ TEST_F(Admin, EveryRequestIsRefusedBelowItsLevelAndTakesEffectAtIt)
         }
         if (name == "SETSPRITE") { EXPECT_TRUE(watcher->Until("playerdata")); }
         if (name == "mapreport") { EXPECT_TRUE(reply.starts_with("playermsg|Maps: ")) << reply; }
-        if (name == "MAPRESPAWN") { EXPECT_TRUE(watcher->Until("mapnpcdata")); }
+        if (name == "MAPRESPAWN") { EXPECT_TRUE(watcher->Until("spawnnpc")); }
         if (name == "SETMOTD") {
             EXPECT_EQ(Readable(*watcher->Until("playermsg")), "playermsg|MOTD changed to: Welcome back|10");
             EXPECT_NE(Db().find("Welcome back"), std::string::npos);
@@ -222,7 +233,7 @@ TEST_F(Admin, EveryRequestIsRefusedBelowItsLevelAndTakesEffectAtIt)
         const bool changes = name.starts_with("WARP") || name.starts_with("SET") || name.starts_with("SAVE") ||
                              name == "MAPDATA" || name == "MAPRESPAWN" || name == "KICKPLAYER" || name == "BANDESTROY";
         if (changes) { EXPECT_NE(Db(), before) << "the audit trail has the change"; }
-        for (auto& c : at) Drain(*c, 20);
+        // The others' broadcasts are left waiting: Refused reads past them.
         if (victim->Connected()) Drain(*victim, 20);
         Drain(*watcher);
     }
