@@ -75,6 +75,7 @@ void HandleUseChar(Server& s, Connection& c, const Fields& f)
         c.state = SessionState::InGame;
         c.playerIndex = index;
         Log("connection " + std::to_string(c.id) + ": " + name + " entered the game as player " + std::to_string(index));
+        SendMotd(s, c);
         return;
     }
     Refuse(c, "usechar", "There is no character in this slot. Create one first.");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "server/character.h"
 #include "server/storage.h"
@@ -58,6 +59,25 @@ public:
     void Turn(int index, long long dir);
     void RequestNewMap(int index, long long dir);
     void SendSpells(int index);
+
+    // Administration (admin_world.cpp). Each changes the running world and tells those who see it;
+    // the storage is written first where the change lasts.
+    // The index of the player in the game with that character name (any letter case); 0 if none.
+    int IndexOf(std::string_view name) const;
+    // Puts the player on the map at the tile, through the usual map entry.
+    bool Warp(int index, int map, int x, int y);
+    void SetSprite(int index, Integer sprite);
+    void SetAccess(int index, int access);
+    // Clears the map's items and NPCs and spawns them again from the map; its players see it.
+    void RespawnMap(int map);
+    // A new version of a map (stored by the caller): respawned, and its players offered it again.
+    void ReplaceMap(int number, const MapRec& map);
+    // A new version of a definition (stored by the caller), announced to every player.
+    void ReplaceItem(int number, const ItemRec& item);
+    void ReplaceNpc(int number, const NpcRec& npc);
+    void ReplaceShop(int number, const ShopRec& shop);
+    void ReplaceSpell(int number, const SpellRec& spell);
+    void SendToAll(const std::string& message);
 
 private:
     Player* Find(int index);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include "server/options.h"
 #include "server/passwords.h"
@@ -93,6 +94,16 @@ int main(int argc, char** argv)
             const auto& [account, level] = *options->grantAccess;
             if (!storage.SetAccess(account, level)) return Fail("there is no account named '" + account + "'");
             std::printf("Account '%s' now has access level %d.\n", account.c_str(), level);
+            return 0;
+        }
+        if (options->audit) {
+            for (const AuditEntry& entry : storage.Audit(*options->audit)) {
+                char when[32] = "";
+                const std::time_t t = static_cast<std::time_t>(entry.time);
+                std::tm parts{};
+                if (gmtime_r(&t, &parts)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &parts);
+                std::printf("%s  %s  %s\n", when, entry.who.c_str(), entry.what.c_str());
+            }
             return 0;
         }
         if (!storage.HasWorld()) {

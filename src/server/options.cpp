@@ -53,6 +53,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.grantAccess = std::make_pair(*account, *number);
+        } else if (arg == "--audit") {
+            // The count is optional: a following argument that is a number is taken as it.
+            options.audit = 20;
+            if (i + 1 < args.size()) {
+                if (const auto count = WholeNumber(args[i + 1], 1, 1000000)) {
+                    options.audit = *count;
+                    ++i;
+                }
+            }
         } else if (arg == "--fast-hashes") {
             options.fastHashes = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -70,7 +79,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string Usage()
 {
     return "Usage: orvane-server [--port N] [--listen ADDR] [--db FILE] [--grant-access ACCOUNT LEVEL]\n"
-           "                     [--help] [--version]\n"
+           "                     [--audit [N]] [--help] [--version]\n"
            "\n"
            "The game server of Orvane Online.\n"
            "\n"
@@ -81,6 +90,7 @@ std::string Usage()
            "  --grant-access ACCOUNT LEVEL\n"
            "                  sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
            "                  3 developer, 4 administrator) in the database, and exits\n"
+           "  --audit [N]     prints the last N (default 20) administrative changes, and exits\n"
            "  --fast-hashes   for tests only: the cheapest password hashes\n"
            "  --help          this text\n"
            "  --version       the version\n";

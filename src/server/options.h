@@ -12,6 +12,7 @@ struct Options {
     std::string listen;             // empty: every interface
     std::string db;                 // empty: the user's data folder
     std::optional<std::pair<std::string, int>> grantAccess;  // account, level
+    std::optional<int> audit;       // print the last N entries of the audit trail and exit
     bool fastHashes = false;        // tests only: the cheapest password hashes
     bool help = false;
     bool version = false;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "server/admin.h"
 #include "server/handlers.h"
 #include "server/replies.h"
 
@@ -52,33 +53,33 @@ constexpr std::array kRequests = {
     RequestEntry{"JOINPARTY", HandleNotYet, Game, Game, AccessPlayer},
     RequestEntry{"LEAVEPARTY", HandleNotYet, Game, Game, AccessPlayer},
 
-    RequestEntry{"KICKPLAYER", HandleNotYet, Game, Game, AccessModerator},
-    RequestEntry{"REQUESTLOCATION", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"REQUESTEDITMAP", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"WARPMETO", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"WARPTOME", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"WARPTO", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"SETSPRITE", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"mapreport", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"MAPRESPAWN", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"SETMOTD", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"BANLIST", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"BANPLAYER", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"MAPDATA", HandleNotYet, Game, Game, AccessMapper},
-    RequestEntry{"REQUESTEDITITEM", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"REQUESTEDITNPC", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"REQUESTEDITSHOP", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"REQUESTEDITSPELL", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"EDITITEM", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"EDITNPC", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"EDITSHOP", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"EDITSPELL", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"SAVEITEM", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"SAVENPC", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"SAVESHOP", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"SAVESPELL", HandleNotYet, Game, Game, AccessDeveloper},
-    RequestEntry{"SETACCESS", HandleNotYet, Game, Game, AccessAdmin},
-    RequestEntry{"BANDESTROY", HandleNotYet, Game, Game, AccessAdmin},
+    RequestEntry{"KICKPLAYER", HandleKickPlayer, Game, Game, AccessModerator},
+    RequestEntry{"REQUESTLOCATION", HandleRequestLocation, Game, Game, AccessMapper},
+    RequestEntry{"REQUESTEDITMAP", HandleRequestEditMap, Game, Game, AccessMapper},
+    RequestEntry{"WARPMETO", HandleWarpMeTo, Game, Game, AccessMapper},
+    RequestEntry{"WARPTOME", HandleWarpToMe, Game, Game, AccessMapper},
+    RequestEntry{"WARPTO", HandleWarpTo, Game, Game, AccessMapper},
+    RequestEntry{"SETSPRITE", HandleSetSprite, Game, Game, AccessMapper},
+    RequestEntry{"mapreport", HandleMapReport, Game, Game, AccessMapper},
+    RequestEntry{"MAPRESPAWN", HandleMapRespawn, Game, Game, AccessMapper},
+    RequestEntry{"SETMOTD", HandleSetMotd, Game, Game, AccessMapper},
+    RequestEntry{"BANLIST", HandleBanList, Game, Game, AccessMapper},
+    RequestEntry{"BANPLAYER", HandleBanPlayer, Game, Game, AccessMapper},
+    RequestEntry{"MAPDATA", HandleMapData, Game, Game, AccessMapper},
+    RequestEntry{"REQUESTEDITITEM", HandleRequestEditItem, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITNPC", HandleRequestEditNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITSHOP", HandleRequestEditShop, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITSPELL", HandleRequestEditSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITITEM", HandleEditItem, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITNPC", HandleEditNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITSHOP", HandleEditShop, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITSPELL", HandleEditSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVEITEM", HandleSaveItem, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVENPC", HandleSaveNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVESHOP", HandleSaveShop, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVESPELL", HandleSaveSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"SETACCESS", HandleSetAccess, Game, Game, AccessAdmin},
+    RequestEntry{"BANDESTROY", HandleBanDestroy, Game, Game, AccessAdmin},
 };
 
 const RequestEntry* Lookup(std::string_view name)
@@ -107,6 +108,8 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
     if (access < entry->minAccess) {
         Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
             std::to_string(access) + " below " + std::to_string(entry->minAccess));
+        // A chat line, not an alert: an alert would send the player back to the main menu.
+        c.Send(ChatLine(NoAccessText, ColourRed));
         return;
     }
     Guarded(server, c, entry->name, [&] { entry->handler(server, c, f); });

@@ -23,7 +23,7 @@ namespace {
 
 // Each step brings the schema from version k to k + 1 (PRAGMA user_version); steps are only
 // ever appended, never changed, so every older file can be brought up to date.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
 CREATE TABLE accounts (
     id            INTEGER PRIMARY KEY,
@@ -122,6 +122,20 @@ CREATE TABLE bans (
     banned_by TEXT NOT NULL,
     created   INTEGER NOT NULL,
     UNIQUE (kind, value)
+);
+)sql",
+    // Administration: the audit trail and the message of the day. (Renumber on merge if another
+    // step was appended first.)
+    R"sql(
+CREATE TABLE audit (
+    id      INTEGER PRIMARY KEY,
+    time    INTEGER NOT NULL,
+    who     TEXT NOT NULL,
+    what    TEXT NOT NULL
+);
+CREATE TABLE settings (
+    key   TEXT PRIMARY KEY,
+    value TEXT NOT NULL
 );
 )sql",
 };
@@ -554,6 +568,118 @@ void SqliteStorage::ClearBans()
     Transaction t(*db_);
     db_->Exec("DELETE FROM bans");
     t.Commit();
+}
+
+std::optional<Account> SqliteStorage::AccountOfCharacter(std::string_view characterName)
+{
+    Statement s = db_->Prepare(
+        "SELECT a.id, a.name, a.password_hash, a.access FROM accounts a JOIN characters c ON c.account_id = a.id "
+        "WHERE c.name_key = ?");
+    s.BindAll(NameKey(characterName));
+    if (!s.Step()) return std::nullopt;
+    return Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3))};
+}
+
+void SqliteStorage::WriteItem(int n, const ItemRec& i)
+{
+    db_->Prepare("DELETE FROM items WHERE number = ?").BindAll(n).Run();
+    if (i.Name.IsBlank()) return;
+    db_->Prepare("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .BindAll(n, i.Name.Trimmed(), i.Pic, i.Type, i.Data1, i.Data2, i.Data3)
+        .Run();
+}
+
+void SqliteStorage::WriteNpc(int n, const NpcRec& c)
+{
+    db_->Prepare("DELETE FROM npcs WHERE number = ?").BindAll(n).Run();
+    if (c.Name.IsBlank()) return;
+    db_->Prepare("INSERT INTO npcs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .BindAll(n, c.Name.Trimmed(), c.AttackSay.Trimmed(), c.Sprite, c.SpawnSecs, c.Behavior, c.Range, c.DropChance,
+            c.DropItem, c.DropItemValue, c.STR, c.DEF, c.SPEED, c.MAGI)
+        .Run();
+}
+
+void SqliteStorage::WriteShop(int n, const ShopRec& s)
+{
+    db_->Prepare("DELETE FROM shop_offers WHERE shop = ?").BindAll(n).Run();
+    db_->Prepare("DELETE FROM shops WHERE number = ?").BindAll(n).Run();
+    if (s.Name.IsBlank()) return;
+    db_->Prepare("INSERT INTO shops VALUES (?, ?, ?, ?, ?)")
+        .BindAll(n, s.Name.Trimmed(), s.JoinSay.Trimmed(), s.LeaveSay.Trimmed(), s.FixesItems)
+        .Run();
+    for (int k = 1; k <= MaxTrades; ++k) {
+        const TradeItemRec& o = s.TradeItem[k];
+        if (o == TradeItemRec{}) continue;
+        db_->Prepare("INSERT INTO shop_offers VALUES (?, ?, ?, ?, ?, ?)")
+            .BindAll(n, k, o.GiveItem, o.GiveValue, o.GetItem, o.GetValue)
+            .Run();
+    }
+}
+
+void SqliteStorage::WriteSpell(int n, const SpellRec& s)
+{
+    db_->Prepare("DELETE FROM spells WHERE number = ?").BindAll(n).Run();
+    if (s.Name.IsBlank()) return;
+    db_->Prepare("INSERT INTO spells VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        .BindAll(n, s.Name.Trimmed(), s.ClassReq, s.LevelReq, s.Type, s.Data1, s.Data2, s.Data3)
+        .Run();
+}
+
+void SqliteStorage::SaveItem(int number, const ItemRec& item)
+{
+    Transaction t(*db_);
+    WriteItem(number, item);
+    t.Commit();
+}
+
+void SqliteStorage::SaveNpc(int number, const NpcRec& npc)
+{
+    Transaction t(*db_);
+    WriteNpc(number, npc);
+    t.Commit();
+}
+
+void SqliteStorage::SaveShop(int number, const ShopRec& shop)
+{
+    Transaction t(*db_);
+    WriteShop(number, shop);
+    t.Commit();
+}
+
+void SqliteStorage::SaveSpell(int number, const SpellRec& spell)
+{
+    Transaction t(*db_);
+    WriteSpell(number, spell);
+    t.Commit();
+}
+
+std::string SqliteStorage::Motd()
+{
+    Statement s = db_->Prepare("SELECT value FROM settings WHERE key = 'motd'");
+    return s.Step() ? s.Text(0) : std::string();
+}
+
+void SqliteStorage::SetMotd(std::string_view text)
+{
+    Transaction t(*db_);
+    db_->Prepare("INSERT OR REPLACE INTO settings (key, value) VALUES ('motd', ?)").BindAll(text).Run();
+    t.Commit();
+}
+
+void SqliteStorage::AddAudit(const AuditEntry& entry)
+{
+    Transaction t(*db_);
+    db_->Prepare("INSERT INTO audit (time, who, what) VALUES (?, ?, ?)").BindAll(Now(), entry.who, entry.what).Run();
+    t.Commit();
+}
+
+std::vector<AuditEntry> SqliteStorage::Audit(int count)
+{
+    std::vector<AuditEntry> out;
+    Statement s = db_->Prepare("SELECT time, who, what FROM (SELECT * FROM audit ORDER BY id DESC LIMIT ?) ORDER BY id");
+    s.BindAll(count);
+    while (s.Step()) out.push_back({s.Int(0), s.Text(1), s.Text(2)});
+    return out;
 }
 
 }  // namespace orv::server

@@ -41,9 +41,24 @@ public:
     std::vector<Ban> Bans() override;
     void ClearBans() override;
 
+    std::optional<Account> AccountOfCharacter(std::string_view characterName) override;
+    void SaveItem(int number, const ItemRec& item) override;
+    void SaveNpc(int number, const NpcRec& npc) override;
+    void SaveShop(int number, const ShopRec& shop) override;
+    void SaveSpell(int number, const SpellRec& spell) override;
+    std::string Motd() override;
+    void SetMotd(std::string_view text) override;
+    void AddAudit(const AuditEntry& entry) override;
+    std::vector<AuditEntry> Audit(int count) override;
+
 private:
     void Migrate();
     void WriteCharacterItems(const Character& character);
+    // The writes of one definition, inside the caller's transaction.
+    void WriteItem(int number, const ItemRec& item);
+    void WriteNpc(int number, const NpcRec& npc);
+    void WriteShop(int number, const ShopRec& shop);
+    void WriteSpell(int number, const SpellRec& spell);
     std::unique_ptr<Database> db_;
 };
 

@@ -23,6 +23,12 @@ struct Ban {
     std::string by;     // who banned
 };
 
+struct AuditEntry {
+    long long time = 0;  // seconds since 1970, set by the storage
+    std::string who;     // the account and character that acted
+    std::string what;    // the request and its effect
+};
+
 // Names are unique without regard to letter case: NameKey gives the form they are compared in.
 std::string NameKey(std::string_view name);
 
@@ -59,6 +65,22 @@ public:
     virtual void AddBan(const Ban& ban) = 0;
     virtual std::vector<Ban> Bans() = 0;
     virtual void ClearBans() = 0;
+
+    // Administration (additive to the above).
+    // The account that owns the character of that name (compared by NameKey).
+    virtual std::optional<Account> AccountOfCharacter(std::string_view characterName) = 0;
+    // One definition, written whole in one transaction; a blank name removes it.
+    virtual void SaveItem(int number, const ItemRec& item) = 0;
+    virtual void SaveNpc(int number, const NpcRec& npc) = 0;
+    virtual void SaveShop(int number, const ShopRec& shop) = 0;
+    virtual void SaveSpell(int number, const SpellRec& spell) = 0;
+    // The message of the day shown on entering the game; empty when none is set.
+    virtual std::string Motd() = 0;
+    virtual void SetMotd(std::string_view text) = 0;
+    // The audit trail of administrative changes: who, what; the time is the storage's.
+    virtual void AddAudit(const AuditEntry& entry) = 0;
+    // The last `count` entries, oldest first.
+    virtual std::vector<AuditEntry> Audit(int count) = 0;
 };
 
 }  // namespace orv::server

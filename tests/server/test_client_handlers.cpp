@@ -8,6 +8,7 @@
 #include "dispatch/dispatch.h"
 #include "net/requests.h"
 #include "platform/paths.h"
+#include "protocol/layouts.h"
 #include "server/world_loader.h"
 #include "server_fixture.h"
 #include "support/recording.h"
@@ -142,6 +143,50 @@ TEST_F(ClientHandlers, ACachedMapIsNotSentAgain)
         EXPECT_EQ(scene.CurrentMap, Default().maps.at(1));
         EXPECT_TRUE(program.InGame);
     }
+}
+
+// The client's own map sender, as the map editor's "Send" uses it, from a mapper: the server stores
+// the painted tile with the revision raised; a second player on the map is offered it again, and
+// the mapper's own client, whose cache now holds the old revision, answers "yes" and takes it.
+TEST_F(ClientHandlers, AMapSentByTheClientReachesEveryPlayerOnTheMap)
+{
+    TestClient c(server.Port());
+    SendNewAccount("Maker", "pw");
+    ASSERT_TRUE(Play(c, "alertmsg"));
+    ASSERT_EQ(server.RunOnce({"--grant-access", "Maker", "2"}), 0);
+    SendLogin("Maker", "pw");
+    ASSERT_TRUE(Play(c, "allchars"));
+    SendAddChar("Mapper", SexMale, 0, 1);
+    ASSERT_TRUE(Play(c, "allchars"));
+    SendUseChar(1);
+    ASSERT_TRUE(Play(c, "ingame"));
+
+    TestClient other(server.Port());
+    EnterGame(other, "Walker", "Walker");
+    ASSERT_TRUE(Play(c, "playerdata"));  // the walker arrives on the mapper's screen
+
+    const Long revision = Default().maps.at(1).Revision;
+    scene.CurrentMap.TileAt(3, 2)->Ground = 42;  // a tile painted in the editor
+    SendMapData();
+    ASSERT_TRUE(Play(c, "mapdone"));
+    EXPECT_EQ(requests.back(), "needmap|yes");
+    EXPECT_EQ(scene.CurrentMap.Revision, revision + 1);
+    EXPECT_EQ(scene.CurrentMap.TileAt(3, 2)->Ground, 42);
+
+    const auto check = other.Until("checkformap");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(Readable(*check), "checkformap|1|" + std::to_string(revision + 1));
+    other.Send({"needmap", "yes"});
+    std::vector<std::string> seen;
+    ASSERT_TRUE(other.Until("mapdone", &seen));
+    bool painted = false;
+    for (const auto& m : seen) {
+        if (NameOf(m) != "mapdata") continue;
+        MapRec received;
+        ReadFields<MapLayout>(Fields(m), 2, received);
+        painted = received.TileAt(3, 2)->Ground == 42 && received.Revision == revision + 1;
+    }
+    EXPECT_TRUE(painted);
 }
 
 }  // namespace

@@ -132,6 +132,64 @@ TEST_F(StorageTest, EverythingSurvivesReopeningTheFile)
     EXPECT_TRUE(s.Bans().empty());
 }
 
+TEST_F(StorageTest, DefinitionsMotdAndAuditOfTheAdministrators)
+{
+    {
+        SqliteStorage s(Path());
+        s.StoreWorld(DefaultWorldRecords());
+        // A file of the first schema version is brought up to date.
+        Database db(Path());
+        db.Exec("DROP TABLE audit; DROP TABLE settings; PRAGMA user_version = 1");
+    }
+    SqliteStorage s(Path());
+    EXPECT_EQ(s.FileSchemaVersion(), SqliteStorage::SchemaVersion());
+    World expected = DefaultWorldRecords();
+
+    ItemRec item;
+    item.Name = "Stick";
+    item.Type = ItemTypeWeapon;
+    item.Data1 = 3;
+    s.SaveItem(200, item);
+    expected.items[200] = item;
+    s.SaveItem(1, ItemRec{});  // a blank name removes the definition
+    expected.items[1] = ItemRec{};
+    ShopRec shop = expected.shops[1];
+    shop.Name = "Stall";
+    shop.TradeItem[1] = TradeItemRec{};
+    shop.TradeItem[8] = TradeItemRec{1, 2, 1, 3};
+    s.SaveShop(1, shop);
+    expected.shops[1] = shop;
+    NpcRec npc;
+    npc.Name = "Rat";
+    npc.AttackSay = "Squeak";
+    s.SaveNpc(255, npc);
+    expected.npcs[255] = npc;
+    SpellRec spell;
+    spell.Name = "Spark";
+    spell.Type = SpellSubHP;
+    s.SaveSpell(7, spell);
+    expected.spells[7] = spell;
+    EXPECT_EQ(s.LoadWorld(), expected);
+
+    EXPECT_EQ(s.Motd(), "");
+    s.SetMotd("Hello 'there'; --");
+    EXPECT_EQ(s.Motd(), "Hello 'there'; --");
+
+    for (const char* what : {"one", "two", "three"}) s.AddAudit({0, "Ann (Zed)", what});
+    const auto last = s.Audit(2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].what, "two");  // oldest first
+    EXPECT_EQ(last[1].what, "three");
+    EXPECT_EQ(last[1].who, "Ann (Zed)");
+    EXPECT_GT(last[1].time, 0);
+
+    s.AddAccount("Ann", "h");
+    Character zed = NewCharacter(DefaultWorldRecords(), "Zed", 0, SexMale, 1);
+    s.AddCharacter(s.FindAccount("Ann")->id, zed);
+    EXPECT_EQ(s.AccountOfCharacter("zED")->name, "Ann");
+    EXPECT_FALSE(s.AccountOfCharacter("Ann"));
+}
+
 TEST_F(StorageTest, TheFileIsPrivateAndANewerSchemaIsRefused)
 {
     { SqliteStorage s(Path()); }

@@ -1,0 +1,393 @@
+// The administrators' requests through the real server: every request refused below its level
+// with nothing changed, and taking effect at it; access levels, bans, the map editor's saves and
+// the definition editors' round trips.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "server_fixture.h"
+
+namespace orv::test {
+namespace {
+
+const std::string NoAccess = "playermsg|You do not have access to do that.|12";
+
+std::vector<std::string> Split(const std::string& readable)
+{
+    std::vector<std::string> out;
+    std::string piece;
+    std::istringstream in(readable);
+    while (std::getline(in, piece, '|')) out.push_back(piece);
+    if (!readable.empty() && readable.back() == '|') out.emplace_back();
+    return out;
+}
+
+// Every row of every table, so that "nothing changed" compares the whole database.
+std::string Dump(const QString& path, const std::string& only = "")
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.toStdString().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "(no db)";
+    std::vector<std::string> tables;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const std::string& table : tables) {
+        if (!only.empty() && table != only) continue;
+        out += "[" + table + "]\n";
+        // Sorted rows: a record written again compares equal wherever its rows now lie.
+        std::vector<std::string> rows;
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::string row;
+            for (int k = 0; k < sqlite3_column_count(s); ++k) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, k));
+                row.append(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, k)));
+                row += '\t';
+            }
+            rows.push_back(row + '\n');
+        }
+        sqlite3_finalize(s);
+        std::sort(rows.begin(), rows.end());
+        for (const auto& row : rows) out += row;
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Reads what has come; `ms` of silence ends it.
+void Drain(TestClient& c, int ms = 50)
+{
+    while (c.Next(ms)) {
+    }
+}
+
+// Reads until the refusal line; false when it does not come.
+bool Refused(TestClient& c)
+{
+    for (;;) {
+        const auto m = c.Next();
+        if (!m) return false;
+        if (Readable(*m) == NoAccess) return true;
+    }
+}
+
+class Admin : public ServerTest {
+protected:
+    // A new account of that access level with one character, in the game on map 1.
+    std::unique_ptr<TestClient> Join(const std::string& name, int access)
+    {
+        auto c = std::make_unique<TestClient>(server.Port());
+        EXPECT_EQ(Ask(*c, {"newaccount", "acc" + name, "pw"}), Alert("Your account has been created!"));
+        if (access > 0) {
+            EXPECT_EQ(server.RunOnce({"--grant-access", QString::fromStdString("acc" + name), QString::number(access)}), 0);
+        }
+        EXPECT_EQ(NameOf(Ask(*c, {"login", "acc" + name, "pw", "3", "0", "3"})), "allchars");
+        EXPECT_EQ(NameOf(Ask(*c, {"addchar", name, "0", "0", "1"})), "allchars");
+        c->Send({"usechar", "1"});
+        EXPECT_TRUE(c->Until("checkformap"));
+        c->Send({"needmap", "yes"});
+        EXPECT_TRUE(c->Until("ingame"));
+        return c;
+    }
+    // Answers a "checkformap" and reads the map entry to its end; the "mapdata" when it came.
+    static std::optional<std::string> TakeMap(TestClient& c, const std::string& answer = "yes")
+    {
+        if (!c.Until("checkformap")) return std::nullopt;
+        c.Send({"needmap", answer});
+        std::vector<std::string> seen;
+        c.Until("mapdone", &seen);
+        for (const auto& m : seen)
+            if (NameOf(m) == "mapdata") return Readable(m);
+        return std::nullopt;
+    }
+    std::string Db() { return Dump(server.DatabasePath()); }
+};
+
+struct Row {
+    std::vector<std::string> request;
+    int level;  // the minimum
+};
+
+TEST_F(Admin, EveryRequestIsRefusedBelowItsLevelAndTakesEffectAtIt)
+{
+    std::vector<std::unique_ptr<TestClient>> at;
+    for (int level = 0; level <= 4; ++level) at.push_back(Join("Lev" + std::to_string(level), level));
+    auto watcher = Join("Watcher", 0);
+    auto victim = Join("Victim", 0);
+    for (auto& c : at) Drain(*c);
+    Drain(*watcher);
+    Drain(*victim);
+
+    // The map as the editor would send it back: "mapdata" renamed.
+    at[2]->Send({"REQUESTEDITMAP"});
+    ASSERT_EQ(NameOf(at[2]->Next().value_or("")), "editmap");
+    at[2]->Send({"WARPTO", "1"});
+    auto mapFields = Split(TakeMap(*at[2], "yes").value_or(""));
+    ASSERT_EQ(mapFields.size(), 1555u);  // the name, then 1554 fields from the map's number on
+    mapFields[0] = "MAPDATA";
+    for (auto& c : at) Drain(*c);
+    Drain(*watcher);
+
+    std::vector<std::string> shop = {"SAVESHOP", "9", "Stall", "Hi", "Bye", "0", "1", "1", "2", "1"};
+    shop.resize(6 + 32, "0");  // the seven other offers empty
+    const std::vector<Row> rows = {
+        {{"REQUESTLOCATION"}, 2}, {{"REQUESTEDITMAP"}, 2}, {{"WARPMETO", "Watcher"}, 2},
+        {{"WARPTOME", "Watcher"}, 2}, {{"WARPTO", "2"}, 2}, {{"SETSPRITE", "7"}, 2}, {{"mapreport"}, 2},
+        {{"MAPRESPAWN"}, 2}, {{"SETMOTD", "Welcome back"}, 2}, {{"BANLIST"}, 2}, {mapFields, 2},
+        {{"REQUESTEDITITEM"}, 3}, {{"REQUESTEDITNPC"}, 3}, {{"REQUESTEDITSHOP"}, 3}, {{"REQUESTEDITSPELL"}, 3},
+        {{"EDITITEM", "1"}, 3}, {{"EDITNPC", "1"}, 3}, {{"EDITSHOP", "1"}, 3}, {{"EDITSPELL", "1"}, 3},
+        {{"SAVEITEM", "9", "Stick", "3", "1", "5", "0", "0"}, 3},
+        {{"SAVENPC", "9", "Rat", "Squeak", "4", "10", "0", "3", "2", "0", "0", "1", "1", "1", "1"}, 3},
+        {shop, 3},
+        {{"SAVESPELL", "9", "Spark", "0", "1", "3", "5", "0", "0"}, 3},
+        {{"SETACCESS", "Victim", "1"}, 4}, {{"KICKPLAYER", "Victim"}, 1}, {{"BANDESTROY"}, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.request[0]);
+        int below = 0;  // level 0 is also the one just below level 1: asked once
+        for (int level : {0, row.level - 1}) {
+            if (level < 0 || (level == 0 && row.level == 1 && below++ > 0)) continue;
+            const std::string before = Db();
+            at[level]->Send(row.request);
+            EXPECT_TRUE(Refused(*at[level])) << "level " << level;
+            EXPECT_TRUE(watcher->Quiet(40)) << "level " << level;
+            EXPECT_EQ(Db(), before) << "level " << level;
+        }
+        TestClient& admin = *at[row.level];
+        Drain(admin, 20);
+        const std::string before = Db();
+        admin.Send(row.request);
+        const std::string name = row.request[0];
+        const auto first = admin.Next();
+        ASSERT_TRUE(first) << "no answer at the minimum level";
+        const std::string reply = Readable(*first);
+        if (name == "REQUESTLOCATION") { EXPECT_TRUE(reply.starts_with("playermsg|Map: 1, X: ")) << reply; }
+        if (name == "REQUESTEDITMAP") { EXPECT_EQ(reply, "editmap"); }
+        if (name == "REQUESTEDITITEM") { EXPECT_EQ(reply, "itemeditor"); }
+        if (name == "REQUESTEDITNPC") { EXPECT_EQ(reply, "npceditor"); }
+        if (name == "REQUESTEDITSHOP") { EXPECT_EQ(reply, "shopeditor"); }
+        if (name == "REQUESTEDITSPELL") { EXPECT_EQ(reply, "spelleditor"); }
+        if (name.starts_with("EDIT")) {
+            std::string lower = name.substr(4);
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(ch));
+            EXPECT_EQ(NameOf(reply), "edit" + lower);
+            EXPECT_EQ(Split(reply)[1], "1");
+        }
+        if (name == "WARPMETO" || name == "WARPTO") {
+            EXPECT_EQ(NameOf(reply), "checkformap");
+            if (name == "WARPTO") { EXPECT_EQ(Split(reply)[1], "2"); }
+            admin.Send({"needmap", "yes"});
+            EXPECT_TRUE(admin.Until("mapdone"));
+            if (name == "WARPTO") {  // back with the others
+                admin.Send({"WARPTO", "1"});
+                TakeMap(admin);
+            }
+        }
+        if (name == "WARPTOME") {
+            EXPECT_EQ(reply, "playermsg|Watcher has been warped to you.|10");
+            EXPECT_TRUE(TakeMap(*watcher).has_value());
+        }
+        if (name == "SETSPRITE") { EXPECT_TRUE(watcher->Until("playerdata")); }
+        if (name == "mapreport") { EXPECT_TRUE(reply.starts_with("playermsg|Maps: ")) << reply; }
+        if (name == "MAPRESPAWN") { EXPECT_TRUE(watcher->Until("spawnnpc")); }
+        if (name == "SETMOTD") {
+            EXPECT_EQ(Readable(*watcher->Until("playermsg")), "playermsg|MOTD changed to: Welcome back|10");
+            EXPECT_NE(Db().find("Welcome back"), std::string::npos);
+        }
+        if (name == "BANLIST") { EXPECT_EQ(reply, "playermsg|Nobody is banned.|14"); }
+        if (name == "MAPDATA") {
+            EXPECT_EQ(NameOf(reply), "checkformap");
+            const auto check = watcher->Until("checkformap");
+            ASSERT_TRUE(check);
+            EXPECT_EQ(Split(Readable(*check))[2], std::to_string(std::stoi(mapFields[3]) + 1));
+            watcher->Send({"needmap", "yes"});
+            EXPECT_TRUE(watcher->Until("mapdone"));
+            admin.Send({"needmap", "no"});
+            EXPECT_TRUE(admin.Until("mapdone"));
+        }
+        if (name.starts_with("SAVE")) {
+            std::string lower = name.substr(4);
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(ch));
+            const auto update = watcher->Until("update" + lower);
+            ASSERT_TRUE(update);
+            EXPECT_EQ(Split(Readable(*update))[1], "9");
+            EXPECT_EQ(Split(Readable(*update))[2], row.request[2]);
+        }
+        if (name == "SETACCESS") {
+            EXPECT_EQ(reply, "playermsg|Access of Victim set to 1.|10");
+            EXPECT_EQ(Readable(*victim->Until("playermsg")), "playermsg|Your access level is now 1.|10");
+        }
+        if (name == "KICKPLAYER") {
+            // The victim is now level 1, the kicker level 1: not below. A level 2 kicks.
+            EXPECT_EQ(reply, "playermsg|You cannot do that to a player of your level or above.|12");
+            at[2]->Send(row.request);
+            EXPECT_EQ(Readable(*victim->Until("alertmsg")), "alertmsg|You have been kicked by Lev2.");
+            EXPECT_TRUE(victim->WaitClosed());
+        }
+        if (name == "BANDESTROY") { EXPECT_EQ(reply, "playermsg|Ban list destroyed.|10"); }
+        const bool changes = name.starts_with("WARP") || name.starts_with("SET") || name.starts_with("SAVE") ||
+                             name == "MAPDATA" || name == "MAPRESPAWN" || name == "KICKPLAYER" || name == "BANDESTROY";
+        if (changes) { EXPECT_NE(Db(), before) << "the audit trail has the change"; }
+        // The others' broadcasts are left waiting: Refused reads past them.
+        if (victim->Connected()) Drain(*victim, 20);
+        Drain(*watcher);
+    }
+
+    std::string audit;
+    EXPECT_EQ(server.RunOnce({"--audit", "3"}, &audit), 0);
+    EXPECT_NE(audit.find("accLev4 (Lev4)  BANDESTROY"), std::string::npos) << audit;
+    EXPECT_NE(audit.find("accLev2 (Lev2)  KICKPLAYER Victim"), std::string::npos) << audit;
+    EXPECT_NE(audit.find("SETACCESS Victim"), std::string::npos) << audit;
+}
+
+TEST_F(Admin, SetAccessReachesOnlyBelowTheSendersLevel)
+{
+    auto admin = Join("Boss", 4);
+    auto other = Join("Peer", 4);
+    auto low = Join("Low", 0);
+    Drain(*admin);
+    const std::string before = Db();
+    const std::string refused = "playermsg|You cannot set an access level as high as your own.|12";
+    EXPECT_EQ(Ask(*admin, {"SETACCESS", "Low", "4"}), refused);   // up to its own level
+    EXPECT_EQ(Ask(*admin, {"SETACCESS", "Low", "9"}), "playermsg|The access level must be 0 to 4.|12");
+    EXPECT_EQ(Ask(*admin, {"SETACCESS", "Peer", "0"}), refused);  // a target of its own level
+    EXPECT_EQ(Ask(*admin, {"SETACCESS", "Boss", "3"}), refused);  // itself
+    EXPECT_EQ(Ask(*admin, {"SETACCESS", "Nobody", "1"}), "playermsg|There is no character of that name.|12");
+    EXPECT_EQ(Db(), before);
+}
+
+TEST_F(Admin, ABanHoldsAcrossARestart)
+{
+    auto admin = Join("Judge", 2);
+    auto victim = Join("Rogue", 0);
+    Drain(*admin);
+    admin->Send({"BANPLAYER", "Rogue"});
+    EXPECT_EQ(Readable(*victim->Until("alertmsg")), "alertmsg|You have been banned by Judge.");
+    EXPECT_TRUE(victim->WaitClosed());
+    Drain(*admin);
+    EXPECT_EQ(Ask(*admin, {"BANLIST"}), "playermsg|1: account accrogue (by accJudge)|14");
+    admin->Close();
+    server.Stop();
+    ASSERT_TRUE(server.Start());
+    TestClient again(server.Port());
+    EXPECT_EQ(Ask(again, {"login", "accRogue", "pw", "3", "0", "3"}), Alert("You are banned from this server."));
+    std::string out;
+    EXPECT_EQ(server.RunOnce({"--audit"}, &out), 0);
+    EXPECT_NE(out.find("BANPLAYER Rogue: account accRogue, address 127.0.0.1"), std::string::npos) << out;
+}
+
+TEST_F(Admin, AMalformedMapIsRefusedAndAGoodOneReachesThePlayersOnTheMap)
+{
+    auto mapper = Join("Maker", 2);
+    auto other = Join("Walker", 0);
+    Drain(*mapper);
+    Drain(*other);
+    mapper->Send({"WARPTO", "1"});
+    auto good = Split(TakeMap(*mapper).value_or(""));
+    ASSERT_EQ(good.size(), 1555u);
+    good[0] = "MAPDATA";
+    Drain(*mapper);
+    Drain(*other);
+    const int revision = std::stoi(good[3]);
+    // Fields: 1 map number, 2 name, 3 revision, 4 moral, 5..8 neighbours, 9 music, 10 boot map,
+    // 11 boot x, 12 boot y, 13 shop, then 8 per tile (type at +4, data1 at +5), then the NPCs.
+    const std::size_t tile0 = 14;
+    const struct {
+        const char* what;
+        std::size_t field;
+        std::string value;  // empty with cut: the message ends before this field
+        bool cut = false;
+    } bad[] = {
+        {"another map's number", 1, "2"},
+        {"a name too long", 2, std::string(21, 'x')},
+        {"text for a number", 4, "safe"},
+        {"a Byte over 255", 4, "256"},
+        {"a moral not known", 4, "2"},
+        {"an Integer over 32767", 5, "40000"},
+        {"a neighbour beyond the maps", 6, "1001"},
+        {"a boot x off the map", 11, "16"},
+        {"a negative ground", tile0, "-1"},
+        {"a tile type not known", tile0 + 4, "7"},
+        {"a warp to no map", tile0 + 4, "2"},
+        {"a fraction", tile0 + 1, "1.5"},
+        {"the last NPC missing", 1553, "", true},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.what);
+        auto request = good;
+        if (b.cut) request.resize(b.field + 1);
+        else request[b.field + 0] = b.value;
+        if (std::string(b.what) == "a warp to no map") request[tile0 + 5] = "999";
+        const std::string before = Db();
+        EXPECT_EQ(Ask(*mapper, request), "playermsg|The map was not saved: it does not fit.|12");
+        EXPECT_TRUE(other->Quiet(50));
+        EXPECT_EQ(Db(), before);
+    }
+
+    // A painted tile: stored with the revision raised, and offered to the other player again.
+    good[tile0] = "42";
+    mapper->Send(good);
+    const auto check = other->Until("checkformap");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(Readable(*check), "checkformap|1|" + std::to_string(revision + 1));
+    other->Send({"needmap", "yes"});
+    std::vector<std::string> seen;
+    other->Until("mapdone", &seen);
+    bool painted = false;
+    for (const auto& m : seen)
+        if (NameOf(m) == "mapdata") painted = Split(Readable(m))[tile0] == "42";
+    EXPECT_TRUE(painted);
+
+    // It survives a restart.
+    mapper->Close();
+    other->Close();
+    server.Stop();
+    ASSERT_TRUE(server.Start());
+    TestClient again(server.Port());
+    EXPECT_EQ(NameOf(Ask(again, {"login", "accWalker", "pw", "3", "0", "3"})), "allchars");
+    again.Send({"usechar", "1"});
+    EXPECT_EQ(Readable(*again.Until("checkformap")), "checkformap|1|" + std::to_string(revision + 1));
+}
+
+TEST_F(Admin, EachDefinitionSavedBackUnchangedStoresTheSameRecord)
+{
+    auto dev = Join("Dev", 3);
+    auto other = Join("Other", 0);
+    Drain(*dev);
+    Drain(*other);
+    const struct {
+        const char *edit, *save, *update, *table;
+    } kinds[] = {
+        {"EDITITEM", "SAVEITEM", "updateitem", "items"},
+        {"EDITNPC", "SAVENPC", "updatenpc", "npcs"},
+        {"EDITSHOP", "SAVESHOP", "updateshop", "shops"},
+        {"EDITSPELL", "SAVESPELL", "updatespell", "spells"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.save);
+        const std::string beforeTable = Dump(server.DatabasePath(), k.table) + Dump(server.DatabasePath(), "shop_offers");
+        auto fields = Split(Ask(*dev, {k.edit, "1"}));
+        ASSERT_GT(fields.size(), 3u);
+        fields[0] = k.save;
+        dev->Send(fields);
+        const auto update = other->Until(k.update);
+        ASSERT_TRUE(update);
+        EXPECT_EQ(Split(Readable(*update))[1], "1");
+        EXPECT_EQ(Dump(server.DatabasePath(), k.table) + Dump(server.DatabasePath(), "shop_offers"), beforeTable);
+        // And a bad one stores nothing.
+        fields.back() = "x";
+        const std::string before = Db();
+        dev->Send(fields);
+        EXPECT_TRUE(NameOf(*dev->Until("playermsg")) == "playermsg");
+        EXPECT_EQ(Db(), before);
+        Drain(*dev);
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
