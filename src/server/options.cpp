@@ -55,6 +55,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.grantAccess = std::make_pair(*account, *number);
         } else if (arg == "--fast-hashes") {
             options.fastHashes = true;
+        } else if (arg == "--still-world") {
+            options.stillWorld = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -82,6 +84,7 @@ std::string Usage()
            "                  sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
            "                  3 developer, 4 administrator) in the database, and exits\n"
            "  --fast-hashes   for tests only: the cheapest password hashes\n"
+           "  --still-world   for tests only: the world does not tick (NPCs stand, nothing regenerates)\n"
            "  --help          this text\n"
            "  --version       the version\n";
 }

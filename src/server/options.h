@@ -13,6 +13,7 @@ struct Options {
     std::string db;                 // empty: the user's data folder
     std::optional<std::pair<std::string, int>> grantAccess;  // account, level
     bool fastHashes = false;        // tests only: the cheapest password hashes
+    bool stillWorld = false;        // tests only: no world tick, so the maps stay as they started
     bool help = false;
     bool version = false;
 };

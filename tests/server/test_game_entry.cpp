@@ -141,7 +141,7 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     ASSERT_TRUE(arrived);
     EXPECT_EQ(Readable(*arrived), "playerdata|2|Ben|0|1|7|7|1|0|0");
 
-    // Ben walks to the top edge around the NPCs; Ada sees every step.
+    // Ben walks to the top edge around the NPCs at a walker's pace; Ada sees every step.
     std::set<std::pair<int, int>> taken;
     const Fields npcs(*Named(seen, "mapnpcdata")[0]);
     for (std::size_t slot = 0; slot < MaxMapNpcs; ++slot)
@@ -151,6 +151,7 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     ASSERT_FALSE(walk.empty());
     int x = 7, y = 7;
     for (const int dir : walk) {
+        bob.Quiet(400);
         bob.Send({"playermove", std::to_string(dir), "1"});
         x += DeltaX[dir];
         y += DeltaY[dir];
