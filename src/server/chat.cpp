@@ -46,6 +46,11 @@ void GameWorld::Chat(int index, std::string_view kind, std::string_view text)
     if (!p) return;
     const std::string line = Clean(text);
     if (TrimSpaces(line).empty()) return;
+    // More than five lines within two seconds are dropped.
+    const long long now = Now();
+    if (p->chatTimes.front() && now - p->chatTimes.front() < 2000) return;
+    std::rotate(p->chatTimes.begin(), p->chatTimes.begin() + 1, p->chatTimes.end());
+    p->chatTimes.back() = now;
     const std::string& name = p->character.name;
     if (kind == "saymsg") {
         SendToMap(p->character.map, ChatLine("saymsg", name + ": " + line, ColorWhite));
@@ -96,9 +101,10 @@ void GameWorld::WhosOnline(int index)
         if (!other || !other->entered || i == index) continue;
         names += (count++ ? ", " : "") + other->character.name;
     }
-    Notice(*p, count ? "There are " + std::to_string(count) + " other players online: " + names + "."
-                     : std::string("There are no other players online."),
-        ColorGreen);
+    const std::string line = count == 0 ? std::string("There are no other players online.")
+        : count == 1                    ? "There is 1 other player online: " + names + "."
+                                        : "There are " + std::to_string(count) + " other players online: " + names + ".";
+    Notice(*p, line, ColorGreen);
 }
 
 void GameWorld::PlayerInfo(int index, std::string_view name)

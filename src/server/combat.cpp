@@ -36,8 +36,7 @@ void GameWorld::AttackFront(int index)
     Player* p = Find(index);
     if (!p || p->gettingMap) return;
     const long long now = Now();
-    if (now < p->nextAct) return;
-    p->nextAct = now + ActMs;
+    if (!SpendCredit(p->actCredit, p->actAt, now, ActMs, ActMs + 500)) return;
     Character& c = p->character;
     SendToMap(c.map, Attack(index));
     const int x = c.x + DeltaX[c.dir % 4], y = c.y + DeltaY[c.dir % 4];
@@ -283,7 +282,6 @@ void GameWorld::Cast(int index, long long slotNumber)
         return;
     }
     const long long now = Now();
-    if (now < p->nextAct) return;
     if (spell->LevelReq > c.level || (spell->ClassReq && spell->ClassReq - 1 != c.classNumber)) {
         Notice(*p, "You cannot cast this spell.", ColorRed);
         return;
@@ -294,6 +292,9 @@ void GameWorld::Cast(int index, long long slotNumber)
         Notice(*p, spell->Type == SpellAddMP ? "Not enough stamina." : "Not enough mana.", ColorRed);
         return;
     }
+    // The pace is spent only by a cast that goes off; each one below refunds it if it does not.
+    if (!SpendCredit(p->actCredit, p->actAt, now, ActMs, ActMs + 500)) return;
+    const auto refund = [&] { p->actCredit += ActMs; };
     const Long power = std::max<Long>(spell->Data1, 0) + c.magi / 2;
     const Vitals max = MaxVitals(c.classNumber < world_.classes.size() ? world_.classes[c.classNumber] : ClassDef{}, c);
     const std::string name = spell->Name.Trimmed();
@@ -314,7 +315,7 @@ void GameWorld::Cast(int index, long long slotNumber)
         if (spell->Type == SpellAddHP) t.hp = std::min(tmax.hp, t.hp + power);
         if (spell->Type == SpellAddMP) t.mp = std::min(tmax.mp, t.mp + power);
         if (spell->Type == SpellAddSP) t.sp = std::min(tmax.sp, t.sp + power);
-        p->nextAct = now + ActMs;
+        p->castAt = now;
         Commit(*p);
         if (target != p) Commit(*target);
         SendToMap(c.map, Attack(index));
@@ -329,10 +330,11 @@ void GameWorld::Cast(int index, long long slotNumber)
         if (!npc || !npc->Num || Distance(c.x, c.y, npc->X, npc->Y) > SpellRange ||
             world_.npcs[npc->Num].Behavior == NpcFriendly || world_.npcs[npc->Num].Behavior == NpcShopKeeper) {
             Notice(*p, "You have no target for this spell. Click on one first.", ColorRed);
+            refund();
             return;
         }
         pool -= cost;
-        p->nextAct = now + ActMs;
+        p->castAt = now;
         Commit(*p);
         SendToMap(c.map, Attack(index));
         Notice(*p, "Your " + name + " hits the " + world_.npcs[npc->Num].Name.Trimmed() + " for " +
@@ -349,9 +351,10 @@ void GameWorld::Cast(int index, long long slotNumber)
         if (!slot) {
             c = before;
             Notice(*p, "Your inventory is full.", ColorRed);
+            refund();
             return;
         }
-        p->nextAct = now + ActMs;
+        p->castAt = now;
         Commit(*p);
         SendInvSlot(*p, slot);
         SendVitals(*p);
@@ -361,6 +364,7 @@ void GameWorld::Cast(int index, long long slotNumber)
     default:
         // Sub MP and Sub SP act only on players, under the rules of player killing.
         Notice(*p, "You have no target for this spell.", ColorRed);
+        refund();
         return;
     }
 }
@@ -436,7 +440,7 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
             Notice(*target, def.Name.Trimmed() + ": " + def.AttackSay.Trimmed(), ColorOlive);
     }
     // Regaining health when left alone.
-    if (life.hp < NpcMaxHp(def) && now - life.lastHit >= RegenMs && now - life.lastHit < RegenMs + TickMs)
+    if (life.hp < NpcMaxHp(def) && now - life.lastHit >= RegenMs && (now - life.lastHit) % RegenMs < TickMs)
         life.hp = std::min(NpcMaxHp(def), life.hp + std::max<Long>(NpcMaxHp(def) / 10, 1));
     const auto tryStep = [&](int dir) {
         const int x = npc.X + DeltaX[dir], y = npc.Y + DeltaY[dir];

@@ -5,6 +5,15 @@
 
 namespace orv::server {
 
+bool SpendCredit(long long& credit, long long& at, long long now, long long cost, long long capacity)
+{
+    credit = credit < 0 ? capacity : std::min(capacity, credit + std::max(now - at, 0LL));
+    at = now;
+    if (credit < cost) return false;
+    credit -= cost;
+    return true;
+}
+
 Long NextLevelExp(Long level) { return 10 * level * level + 40 * level; }
 
 int HitChance(int attackerSpeed, int defenderSpeed)

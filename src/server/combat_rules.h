@@ -9,6 +9,11 @@ namespace orv::server {
 inline constexpr Long MaxLevel = 100;
 inline constexpr Long PointsPerLevel = 3;
 
+// A pace bucket: credit in milliseconds, refilled by the time since `at` up to capacity. Spends
+// cost and answers true when there is enough, else changes only the refill. A credit below 0
+// (never used) starts full.
+bool SpendCredit(long long& credit, long long& at, long long now, long long cost, long long capacity);
+
 // Experience needed to rise from level L to L + 1: 10 L² + 40 L.
 Long NextLevelExp(Long level);
 

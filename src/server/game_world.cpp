@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/combat_rules.h"
+#include "server/play_replies.h"
 
 #include "server/replies.h"
 #include "server/rules.h"
@@ -181,6 +182,9 @@ void GameWorld::EnterMap(int index, int map, int x, int y)
     Reposition(*p, map, x, y, p->character.dir);
     // Those left behind see the player on another map, which they do not draw.
     if (wasSeen && oldMap != map) SendToMap(oldMap, PlayerData(index, p->character, p->access), index);
+    if (wasSeen && oldMap != map && world_.maps.contains(oldMap))
+        if (const ShopRec* shop = world_.shops.At(world_.maps.at(oldMap).Shop); shop && !shop->LeaveSay.IsBlank())
+            p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->LeaveSay.Trimmed(), ColorOlive));
     p->gettingMap = true;
     p->peer->Send(CheckForMap(map, target->second.Revision));
 }
@@ -202,6 +206,8 @@ void GameWorld::NeedMap(int index, bool needed)
             p->peer->Send(PlayerData(i, other->character, other->access));
     }
     SendToMap(map, PlayerData(index, p->character, p->access));
+    if (const ShopRec* shop = world_.shops.At(world_.maps.at(map).Shop); shop && !shop->JoinSay.IsBlank())
+        p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->JoinSay.Trimmed(), ColorOlive));
     if (!p->entered) {
         p->entered = true;
         p->peer->Send(InGame());
@@ -242,19 +248,15 @@ void GameWorld::Move(int index, long long dir, long long movement)
     // Pace: a bucket of milliseconds refilled by the clock, so network jitter never refuses a normal
     // client while a faster one is refused once it gains more than one walking step.
     const long long now = Now();
-    const long long cost = movement == MovingRunning ? 200 : 400;
-    constexpr long long capacity = 800;
-    if (p->moveCredit < 0) p->moveCredit = capacity;
-    else p->moveCredit = std::min(capacity, p->moveCredit + (now - p->creditAt));
-    p->creditAt = now;
-    const bool paced = p->moveCredit >= cost;
+    const bool paced = now - p->castAt >= 600 &&
+        SpendCredit(p->moveCredit, p->moveAt, now, movement == MovingRunning ? 200 : 400, 800);
     if (!kindOk || !ValidDir(dir) || !paced || !CanStand(c.map, x, y, index)) {
+        if (paced) p->moveCredit += movement == MovingRunning ? 200 : 400;  // a refused step costs nothing
         p->peer->Send(PlayerXY(c));
         const TileRec* target = world_.maps.at(c.map).TileAt(x, y);
         if (target && target->Type == TileWarp) EnterMap(index, c.map, c.x, c.y);  // the client waits for a map
         return;
     }
-    p->moveCredit -= cost;
     const TileRec& tile = *world_.maps.at(c.map).TileAt(x, y);
     if (tile.Type == TileKeyOpen) OpenDoor(c.map, tile.Data1, tile.Data2);
     if (tile.Type == TileWarp && world_.maps.contains(tile.Data1) && MapRec::InMap(tile.Data2, tile.Data3)) {

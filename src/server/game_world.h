@@ -29,10 +29,12 @@ struct Player {
     int access = AccessPlayer;
     bool gettingMap = false;  // "checkformap" sent, the answer not yet in: not seen on any map
     bool entered = false;     // "ingame" sent
-    long long nextAct = 0;    // attacks and casts: the earliest time of the next one
-    long long nextGet = 0;    // pick-ups
-    long long moveCredit = -1;  // pace of steps (ms of credit; -1 until the first step)
-    long long creditAt = 0;
+    // Pace buckets (docs/rules.md section 1): ms of credit, -1 until first used, and their refills.
+    long long moveCredit = -1, moveAt = 0;
+    long long actCredit = -1, actAt = 0;  // attacks and casts
+    long long getCredit = -1, getAt = 0;  // pick-ups
+    long long castAt = -1'000'000;        // steps wait a little after a cast
+    std::array<long long, 5> chatTimes{};  // the last five chat lines, for flood control
     int targetPlayer = 0, targetNpc = 0;  // chosen by clicking a tile ("search")
     int party = 0;                        // party number, 0 none
     int invitedTo = 0;                    // party offered by that player index ...

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "server/combat_rules.h"
 #include "server/game_world.h"
 #include "server/play_replies.h"
 #include "server/replies.h"
@@ -117,9 +118,7 @@ void GameWorld::GetItem(int index)
 {
     Player* p = Find(index);
     if (!p || p->gettingMap) return;
-    const long long now = Now();
-    if (now < p->nextGet) return;
-    p->nextGet = now + 250;
+    if (!SpendCredit(p->getCredit, p->getAt, Now(), 250, 500)) return;
     Character& c = p->character;
     MapState& state = maps_[c.map];
     for (int slot = 1; slot <= MaxMapItems; ++slot) {

@@ -1,10 +1,34 @@
 // The numbers of play as tables: experience, hit and critical chances, damage, repairs, shares.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "server/combat_rules.h"
 
 namespace orv::server {
 namespace {
+
+TEST(CombatRules, PaceBucketsTolerateJitterAndRefuseAFasterClient)
+{
+    // Walking steps (400, capacity 800) at the times they arrive: a normal client with jitter is
+    // never refused; one that walks a quarter faster is refused once it has gained a step.
+    struct Case {
+        const char* what;
+        std::vector<long long> times;
+        std::vector<bool> accepted;
+    };
+    const Case cases[] = {
+        {"steady", {0, 400, 800, 1200, 1600}, {true, true, true, true, true}},
+        {"jitter", {0, 450, 790, 1230, 1590, 2000}, {true, true, true, true, true, true}},
+        {"burst of two", {0, 0, 0, 400}, {true, true, false, true}},
+        {"a quarter faster", {0, 300, 600, 900, 1200, 1500, 1800}, {true, true, true, true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        long long credit = -1, at = 0;
+        for (std::size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_EQ(SpendCredit(credit, at, c.times[i], 400, 800), c.accepted[i]) << c.what << " step " << i;
+    }
+}
 
 TEST(CombatRules, ExperienceCurveAndLevelsGained)
 {
