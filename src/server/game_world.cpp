@@ -1,8 +1,13 @@
 // Entering, walking on and leaving the maps.
 #include "server/game_world.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
+
+#include "server/combat_rules.h"
+#include "server/play_replies.h"
 
 #include "server/replies.h"
 #include "server/rules.h"
@@ -26,6 +31,10 @@ const ClassDef& ClassOf(const World& world, const Character& c)
 GameWorld::GameWorld(Storage& storage, World world, unsigned seed)
     : storage_(storage), world_(std::move(world)), random_(seed)
 {
+    const auto start = std::chrono::steady_clock::now();
+    clock_ = [start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
     for (const auto& [number, map] : world_.maps) SpawnMap(number, map);
 }
 
@@ -43,26 +52,30 @@ void GameWorld::SpawnMap(int number, const MapRec& map)
                 static_cast<Byte>(x), static_cast<Byte>(y)};
         }
     }
+    for (int npcSlot = 1; npcSlot <= MaxMapNpcs; ++npcSlot) SpawnNpc(number, npcSlot);
+}
+
+void GameWorld::SpawnNpc(int number, int npcSlot)
+{
+    const MapRec& map = world_.maps.at(number);
+    MapState& state = maps_[number];
+    const Byte npc = map.Npc[npcSlot];
+    const NpcRec* def = world_.npcs.At(npc);
+    if (!def || def->Name.IsBlank()) return;
     // An NPC appears on a random tile that is walkable, free, and not a warp, key or NPC-avoid tile.
-    for (int npcSlot = 1; npcSlot <= MaxMapNpcs; ++npcSlot) {
-        const Byte npc = map.Npc[npcSlot];
-        const NpcRec* def = world_.npcs.At(npc);
-        if (!def || def->Name.IsBlank()) continue;
-        std::vector<std::pair<int, int>> free;
-        for (int y = 0; y < MapHeight; ++y) {
-            for (int x = 0; x < MapWidth; ++x) {
-                const Byte type = map.TileAt(x, y)->Type;
-                if (type == TileBlocked || type == TileWarp || type == TileKey || type == TileNpcAvoid) continue;
-                bool taken = false;
-                for (const MapNpcRec& other : state.npcs) taken = taken || (other.Num && other.X == x && other.Y == y);
-                if (!taken) free.emplace_back(x, y);
-            }
+    std::vector<std::pair<int, int>> free;
+    for (int y = 0; y < MapHeight; ++y) {
+        for (int x = 0; x < MapWidth; ++x) {
+            const Byte type = map.TileAt(x, y)->Type;
+            if (type == TileBlocked || type == TileWarp || type == TileKey || type == TileNpcAvoid) continue;
+            if (!Occupied(number, x, y, 0)) free.emplace_back(x, y);
         }
-        if (free.empty()) continue;
-        const auto [x, y] = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_)];
-        state.npcs[npcSlot] = MapNpcRec{npc, static_cast<Byte>(x), static_cast<Byte>(y),
-            static_cast<Byte>(std::uniform_int_distribution<int>(DirUp, DirRight)(random_))};
     }
+    if (free.empty()) return;
+    const auto [x, y] = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_)];
+    state.npcs[npcSlot] = MapNpcRec{npc, static_cast<Byte>(x), static_cast<Byte>(y),
+        static_cast<Byte>(std::uniform_int_distribution<int>(DirUp, DirRight)(random_))};
+    state.life[static_cast<std::size_t>(npcSlot)] = NpcLife{NpcMaxHp(*def), -1, 0, 0, 0, 0};
 }
 
 Player* GameWorld::Find(int index)
@@ -138,6 +151,12 @@ void GameWorld::Leave(int index)
 {
     Player* p = Find(index);
     if (!p) return;
+    if (p->party) LeaveParty(index);
+    for (int i = 1; i <= MaxPlayers; ++i)
+        if (Player* other = Find(i); other && other->targetPlayer == index) other->targetPlayer = 0;
+    for (auto& [number, state] : maps_)
+        for (NpcLife& life : state.life)
+            if (life.target == index) life.target = 0;
     if (!p->gettingMap) SendToMap(p->character.map, ClearedPlayerData(index), index);
     players_[static_cast<std::size_t>(index)].reset();
 }
@@ -163,6 +182,9 @@ void GameWorld::EnterMap(int index, int map, int x, int y)
     Reposition(*p, map, x, y, p->character.dir);
     // Those left behind see the player on another map, which they do not draw.
     if (wasSeen && oldMap != map) SendToMap(oldMap, PlayerData(index, p->character, p->access), index);
+    if (wasSeen && oldMap != map && world_.maps.contains(oldMap))
+        if (const ShopRec* shop = world_.shops.At(world_.maps.at(oldMap).Shop); shop && !shop->LeaveSay.IsBlank())
+            p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->LeaveSay.Trimmed(), ColorOlive));
     p->gettingMap = true;
     p->peer->Send(CheckForMap(map, target->second.Revision));
 }
@@ -184,6 +206,8 @@ void GameWorld::NeedMap(int index, bool needed)
             p->peer->Send(PlayerData(i, other->character, other->access));
     }
     SendToMap(map, PlayerData(index, p->character, p->access));
+    if (const ShopRec* shop = world_.shops.At(world_.maps.at(map).Shop); shop && !shop->JoinSay.IsBlank())
+        p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->JoinSay.Trimmed(), ColorOlive));
     if (!p->entered) {
         p->entered = true;
         p->peer->Send(InGame());
@@ -209,8 +233,8 @@ bool GameWorld::CanStand(int map, int x, int y, int except) const
     const auto found = world_.maps.find(map);
     if (found == world_.maps.end()) return false;
     const TileRec* tile = found->second.TileAt(x, y);
-    // Key doors stay closed until the rules of keys arrive.
-    return tile && tile->Type != TileBlocked && tile->Type != TileKey && !Occupied(map, x, y, except);
+    return tile && tile->Type != TileBlocked && (tile->Type != TileKey || DoorOpen(map, x, y)) &&
+        !Occupied(map, x, y, except);
 }
 
 void GameWorld::Move(int index, long long dir, long long movement)
@@ -221,11 +245,20 @@ void GameWorld::Move(int index, long long dir, long long movement)
     const bool kindOk = movement == MovingWalking || movement == MovingRunning;
     const int x = c.x + (ValidDir(dir) ? DeltaX[dir] : 0);
     const int y = c.y + (ValidDir(dir) ? DeltaY[dir] : 0);
-    if (!kindOk || !ValidDir(dir) || !CanStand(c.map, x, y, index)) {
+    // Pace: a bucket of milliseconds refilled by the clock, so network jitter never refuses a normal
+    // client while a faster one is refused once it gains more than one walking step.
+    const long long now = Now();
+    const bool paced = now - p->castAt >= 600 &&
+        SpendCredit(p->moveCredit, p->moveAt, now, movement == MovingRunning ? 200 : 400, 800);
+    if (!kindOk || !ValidDir(dir) || !paced || !CanStand(c.map, x, y, index)) {
+        if (paced) p->moveCredit += movement == MovingRunning ? 200 : 400;  // a refused step costs nothing
         p->peer->Send(PlayerXY(c));
+        const TileRec* target = world_.maps.at(c.map).TileAt(x, y);
+        if (target && target->Type == TileWarp) EnterMap(index, c.map, c.x, c.y);  // the client waits for a map
         return;
     }
     const TileRec& tile = *world_.maps.at(c.map).TileAt(x, y);
+    if (tile.Type == TileKeyOpen) OpenDoor(c.map, tile.Data1, tile.Data2);
     if (tile.Type == TileWarp && world_.maps.contains(tile.Data1) && MapRec::InMap(tile.Data2, tile.Data3)) {
         c.dir = static_cast<Byte>(dir);
         EnterMap(index, tile.Data1, tile.Data2, tile.Data3);

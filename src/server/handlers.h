@@ -56,6 +56,25 @@ void HandleSaveShop(Server& server, Connection& c, const Fields& f);
 void HandleSaveSpell(Server& server, Connection& c, const Fields& f);
 void HandleMapData(Server& server, Connection& c, const Fields& f);
 
+// Play (play_requests.cpp).
+void HandleChat(Server& server, Connection& c, const Fields& f);  // "saymsg", "emotemsg", "broadcastmsg" ...
+void HandlePlayerMsg(Server& server, Connection& c, const Fields& f);
+void HandleWhosOnline(Server& server, Connection& c, const Fields& f);
+void HandlePlayerInfo(Server& server, Connection& c, const Fields& f);
+void HandleGetStats(Server& server, Connection& c, const Fields& f);
+void HandleSearch(Server& server, Connection& c, const Fields& f);
+void HandleMapGetItem(Server& server, Connection& c, const Fields& f);
+void HandleMapDropItem(Server& server, Connection& c, const Fields& f);
+void HandleUseItem(Server& server, Connection& c, const Fields& f);
+void HandleAttack(Server& server, Connection& c, const Fields& f);
+void HandleCast(Server& server, Connection& c, const Fields& f);
+void HandleUseStatPoint(Server& server, Connection& c, const Fields& f);
+void HandleTrade(Server& server, Connection& c, const Fields& f);
+void HandleTradeRequest(Server& server, Connection& c, const Fields& f);
+void HandleFixItem(Server& server, Connection& c, const Fields& f);
+void HandleParty(Server& server, Connection& c, const Fields& f);
+void HandleJoinParty(Server& server, Connection& c, const Fields& f);
+void HandleLeaveParty(Server& server, Connection& c, const Fields& f);
 // Requests whose rules are not in this server yet: accepted and left without effect.
 void HandleNotYet(Server& server, Connection& c, const Fields& f);
 

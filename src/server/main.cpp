@@ -115,6 +115,7 @@ int main(int argc, char** argv)
         }
         ServerOptions serverOptions;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
+        serverOptions.tick = !options->stillWorld;
         Server server(storage, storage.LoadWorld(), serverOptions);
         if (!server.Listen(address, static_cast<quint16>(options->port), error))
             return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);

@@ -64,6 +64,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--fast-hashes") {
             options.fastHashes = true;
+        } else if (arg == "--still-world") {
+            options.stillWorld = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -92,6 +94,7 @@ std::string Usage()
            "                  3 developer, 4 administrator) in the database, and exits\n"
            "  --audit [N]     prints the last N (default 20) administrative changes, and exits\n"
            "  --fast-hashes   for tests only: the cheapest password hashes\n"
+           "  --still-world   for tests only: the world does not tick (NPCs stand, nothing regenerates)\n"
            "  --help          this text\n"
            "  --version       the version\n";
 }

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::pair<std::string, int>> grantAccess;  // account, level
     std::optional<int> audit;       // print the last N entries of the audit trail and exit
     bool fastHashes = false;        // tests only: the cheapest password hashes
+    bool stillWorld = false;        // tests only: no world tick, so the maps stay as they started
     bool help = false;
     bool version = false;
 };

@@ -51,6 +51,14 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       passwords_(this, options.hashCost)
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        try {
+            world_.Tick();
+        } catch (const StorageError& error) {
+            Log(std::string("storage failed during the world's tick: ") + error.what());
+        }
+    });
+    if (options.tick) tick_.start(500);
 }
 
 Server::~Server()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -63,6 +64,7 @@ struct ServerOptions {
     HashCost hashCost = HashCost::Interactive;
     ServerLimits limits;
     unsigned seed = 0;  // of the world's dice; 0: from the clock
+    bool tick = true;   // the world's 500 ms tick (off only in tests that need the maps to stay still)
 };
 
 class Server : public QObject {
@@ -108,6 +110,7 @@ private:
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::set<long long> sessions_;
     std::uint64_t nextId_ = 1;
+    QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
 };
 
 // One line to the server's log (stderr), with the time.

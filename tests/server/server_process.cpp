@@ -31,7 +31,7 @@ bool ServerProcess::Start(const QStringList& extraArguments)
     process_.setStandardErrorFile(logFile);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(ORVANE_SERVER_PROGRAM, QStringList{"--listen", "127.0.0.1", "--port", "0", "--db", DatabasePath(),
-                                              "--fast-hashes"} + extraArguments);
+                                              "--fast-hashes", "--still-world"} + extraArguments);
     if (!process_.waitForStarted(5000)) return false;
     // The server logs the port it was given once it listens.
     const QRegularExpression listening("listening on \\S+ port (\\d+)");

@@ -141,7 +141,7 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     ASSERT_TRUE(arrived);
     EXPECT_EQ(Readable(*arrived), "playerdata|2|Ben|0|1|7|7|1|0|0");
 
-    // Ben walks to the top edge around the NPCs; Ada sees every step.
+    // Ben walks to the top edge around the NPCs at a walker's pace; Ada sees every step.
     std::set<std::pair<int, int>> taken;
     const Fields npcs(*Named(seen, "mapnpcdata")[0]);
     for (std::size_t slot = 0; slot < MaxMapNpcs; ++slot)
@@ -151,6 +151,7 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     ASSERT_FALSE(walk.empty());
     int x = 7, y = 7;
     for (const int dir : walk) {
+        bob.Quiet(400);
         bob.Send({"playermove", std::to_string(dir), "1"});
         x += DeltaX[dir];
         y += DeltaY[dir];
@@ -200,6 +201,35 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     const auto gone = ann.Next();
     ASSERT_TRUE(gone);
     EXPECT_EQ(Readable(*gone), "playerdata|" + std::to_string(index) + "||0|0|0|0|0|0|0");
+}
+
+TEST_F(GameEntry, PlayRequestsReachTheWorld)
+{
+    TestClient ann(server.Port());
+    EnterGame(ann, "Ann", "Ada");
+    TestClient bob(server.Port());
+    EnterGame(bob, "Bob", "Ben");
+    ASSERT_TRUE(ann.Until("playerdata"));
+
+    // Speech reaches both on the map; a whisper the two; a name not in the game is answered.
+    bob.Send({"saymsg", "hello"});
+    EXPECT_EQ(Readable(*ann.Until("saymsg")), "saymsg|Ben: hello|15");
+    EXPECT_EQ(Readable(*bob.Until("saymsg")), "saymsg|Ben: hello|15");
+    EXPECT_EQ(Ask(ann, {"playermsg", "ben", "psst"}), "playermsg|You tell Ben: psst|13");
+    EXPECT_EQ(Readable(*bob.Until("playermsg")), "playermsg|Ada tells you: psst|13");
+    EXPECT_EQ(Ask(ann, {"playermsg", "Nobody", "hi"}), "mapmsg|Nobody is not online.|12");
+    // A player's channels of access 1 are refused to access 0 by the table: nothing comes.
+    ann.Send({"globalmsg", "hi all"});
+    EXPECT_TRUE(bob.Quiet(200));
+    EXPECT_EQ(Ask(ann, {"trade"}), "mapmsg|There is no shop here.|12");
+    EXPECT_EQ(Ask(ann, {"usestatpoint", "0"}), "mapmsg|You have no points to spend.|12");
+    EXPECT_EQ(Ask(ann, {"WHOSONLINE"}), "mapmsg|There is 1 other player online: Ben.|2");
+    // Malformed play requests change nothing and answer nothing.
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"USEITEM", "99"}, {"MAPDROPITEM", "x", "5"}, {"cast", "-3"}, {"fixitem", "0"},
+             {"search", "400", "2"}, {"usestatpoint", "9"}})
+        ann.Send(bad);
+    EXPECT_TRUE(ann.Quiet(200));
 }
 
 }  // namespace
