@@ -218,8 +218,8 @@ TEST_F(GameEntry, PlayRequestsReachTheWorld)
     EXPECT_EQ(Ask(ann, {"playermsg", "ben", "psst"}), "playermsg|You tell Ben: psst|13");
     EXPECT_EQ(Readable(*bob.Until("playermsg")), "playermsg|Ada tells you: psst|13");
     EXPECT_EQ(Ask(ann, {"playermsg", "Nobody", "hi"}), "mapmsg|Nobody is not online.|12");
-    // A player's channels of access 1 are refused to access 0 by the table: nothing comes.
-    ann.Send({"globalmsg", "hi all"});
+    // A channel of access 1 is refused to access 0 by the table: the sender is told, nobody else hears.
+    EXPECT_EQ(Ask(ann, {"globalmsg", "hi all"}), "playermsg|You do not have access to do that.|12");
     EXPECT_TRUE(bob.Quiet(200));
     EXPECT_EQ(Ask(ann, {"trade"}), "mapmsg|There is no shop here.|12");
     EXPECT_EQ(Ask(ann, {"usestatpoint", "0"}), "mapmsg|You have no points to spend.|12");
