@@ -7,6 +7,7 @@
 #include <array>
 #include <ctime>
 
+#include "protocol/layouts.h"
 #include "protocol/map_file.h"
 
 namespace orv::server {
@@ -20,6 +21,39 @@ std::string NameKey(std::string_view name)
 }
 
 namespace {
+
+// A definition's columns follow its record's field layout, so the tables, the messages and the
+// world files describe each record in one order.
+template <class Layout, class Record>
+void ReadColumns(const Statement& row, int first, Record& record)
+{
+    int column = first;
+    Layout::Visit(record, [&](auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_integral_v<M>) {
+            member = static_cast<M>(row.Int(column));
+        } else {
+            member = row.Text(column);
+        }
+        ++column;
+    });
+}
+
+template <class Layout, class Record>
+Statement& BindColumns(Statement& statement, int first, const Record& record)
+{
+    int index = first;
+    Layout::Visit(record, [&](const auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_integral_v<M>) {
+            statement.Bind(index, static_cast<long long>(member));
+        } else {
+            statement.Bind(index, member.Trimmed());
+        }
+        ++index;
+    });
+    return statement;
+}
 
 // Each step brings the schema from version k to k + 1 (PRAGMA user_version); steps are only
 // ever appended, never changed, so every older file can be brought up to date.
@@ -400,42 +434,10 @@ void SqliteStorage::StoreWorld(const World& w)
                 c.maleSprite, c.femaleSprite)
             .Run();
     }
-    for (int n = 1; n <= MaxItems; ++n) {
-        const ItemRec& i = w.items[n];
-        if (i.Name.IsBlank()) continue;
-        db_->Prepare("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?, ?)")
-            .BindAll(n, i.Name.Trimmed(), i.Pic, i.Type, i.Data1, i.Data2, i.Data3)
-            .Run();
-    }
-    for (int n = 1; n <= MaxNpcs; ++n) {
-        const NpcRec& c = w.npcs[n];
-        if (c.Name.IsBlank()) continue;
-        db_->Prepare("INSERT INTO npcs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .BindAll(n, c.Name.Trimmed(), c.AttackSay.Trimmed(), c.Sprite, c.SpawnSecs, c.Behavior, c.Range, c.DropChance,
-                c.DropItem, c.DropItemValue, c.STR, c.DEF, c.SPEED, c.MAGI)
-            .Run();
-    }
-    for (int n = 1; n <= MaxShops; ++n) {
-        const ShopRec& s = w.shops[n];
-        if (s.Name.IsBlank()) continue;
-        db_->Prepare("INSERT INTO shops VALUES (?, ?, ?, ?, ?)")
-            .BindAll(n, s.Name.Trimmed(), s.JoinSay.Trimmed(), s.LeaveSay.Trimmed(), s.FixesItems)
-            .Run();
-        for (int k = 1; k <= MaxTrades; ++k) {
-            const TradeItemRec& o = s.TradeItem[k];
-            if (o == TradeItemRec{}) continue;
-            db_->Prepare("INSERT INTO shop_offers VALUES (?, ?, ?, ?, ?, ?)")
-                .BindAll(n, k, o.GiveItem, o.GiveValue, o.GetItem, o.GetValue)
-                .Run();
-        }
-    }
-    for (int n = 1; n <= MaxSpells; ++n) {
-        const SpellRec& s = w.spells[n];
-        if (s.Name.IsBlank()) continue;
-        db_->Prepare("INSERT INTO spells VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-            .BindAll(n, s.Name.Trimmed(), s.ClassReq, s.LevelReq, s.Type, s.Data1, s.Data2, s.Data3)
-            .Run();
-    }
+    for (int n = 1; n <= MaxItems; ++n) WriteItem(n, w.items[n]);
+    for (int n = 1; n <= MaxNpcs; ++n) WriteNpc(n, w.npcs[n]);
+    for (int n = 1; n <= MaxShops; ++n) WriteShop(n, w.shops[n]);
+    for (int n = 1; n <= MaxSpells; ++n) WriteSpell(n, w.spells[n]);
     for (const auto& [n, map] : w.maps) {
         const MapBytes bytes = EncodeMap(map);
         db_->Prepare("INSERT INTO maps (number, data) VALUES (?, ?)").Bind(1, n).Bind(2, std::span(bytes)).Run();
@@ -466,31 +468,14 @@ World SqliteStorage::LoadWorld()
     while (items.Step()) {
         ItemRec* i = w.items.At(items.Int(0));
         if (!i) continue;
-        i->Name = items.Text(1);
-        i->Pic = static_cast<Integer>(items.Int(2));
-        i->Type = static_cast<Byte>(items.Int(3));
-        i->Data1 = static_cast<Integer>(items.Int(4));
-        i->Data2 = static_cast<Integer>(items.Int(5));
-        i->Data3 = static_cast<Integer>(items.Int(6));
+        ReadColumns<ItemLayout>(items, 1, *i);
     }
     Statement npcs = db_->Prepare("SELECT number, name, attack_say, sprite, spawn_secs, behavior, range, drop_chance, "
                                   "drop_item, drop_item_value, str, def, speed, magi FROM npcs");
     while (npcs.Step()) {
         NpcRec* c = w.npcs.At(npcs.Int(0));
         if (!c) continue;
-        c->Name = npcs.Text(1);
-        c->AttackSay = npcs.Text(2);
-        c->Sprite = static_cast<Integer>(npcs.Int(3));
-        c->SpawnSecs = static_cast<Long>(npcs.Int(4));
-        c->Behavior = static_cast<Byte>(npcs.Int(5));
-        c->Range = static_cast<Byte>(npcs.Int(6));
-        c->DropChance = static_cast<Integer>(npcs.Int(7));
-        c->DropItem = static_cast<Byte>(npcs.Int(8));
-        c->DropItemValue = static_cast<Integer>(npcs.Int(9));
-        c->STR = static_cast<Byte>(npcs.Int(10));
-        c->DEF = static_cast<Byte>(npcs.Int(11));
-        c->SPEED = static_cast<Byte>(npcs.Int(12));
-        c->MAGI = static_cast<Byte>(npcs.Int(13));
+        ReadColumns<NpcLayout>(npcs, 1, *c);
     }
     Statement shops = db_->Prepare("SELECT number, name, join_say, leave_say, fixes_items FROM shops");
     while (shops.Step()) {
@@ -506,22 +491,13 @@ World SqliteStorage::LoadWorld()
         ShopRec* s = w.shops.At(offers.Int(0));
         TradeItemRec* o = s ? s->TradeItem.At(offers.Int(1)) : nullptr;
         if (!o) continue;
-        o->GiveItem = static_cast<Long>(offers.Int(2));
-        o->GiveValue = static_cast<Long>(offers.Int(3));
-        o->GetItem = static_cast<Long>(offers.Int(4));
-        o->GetValue = static_cast<Long>(offers.Int(5));
+        ReadColumns<TradeItemLayout>(offers, 2, *o);
     }
     Statement spells = db_->Prepare("SELECT number, name, class_req, level_req, type, data1, data2, data3 FROM spells");
     while (spells.Step()) {
         SpellRec* s = w.spells.At(spells.Int(0));
         if (!s) continue;
-        s->Name = spells.Text(1);
-        s->ClassReq = static_cast<Byte>(spells.Int(2));
-        s->LevelReq = static_cast<Byte>(spells.Int(3));
-        s->Type = static_cast<Byte>(spells.Int(4));
-        s->Data1 = static_cast<Integer>(spells.Int(5));
-        s->Data2 = static_cast<Integer>(spells.Int(6));
-        s->Data3 = static_cast<Integer>(spells.Int(7));
+        ReadColumns<SpellLayout>(spells, 1, *s);
     }
     Statement maps = db_->Prepare("SELECT number, data FROM maps");
     while (maps.Step()) {
@@ -584,19 +560,16 @@ void SqliteStorage::WriteItem(int n, const ItemRec& i)
 {
     db_->Prepare("DELETE FROM items WHERE number = ?").BindAll(n).Run();
     if (i.Name.IsBlank()) return;
-    db_->Prepare("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?, ?)")
-        .BindAll(n, i.Name.Trimmed(), i.Pic, i.Type, i.Data1, i.Data2, i.Data3)
-        .Run();
+    Statement insert = db_->Prepare("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?, ?)");
+    BindColumns<ItemLayout>(insert.BindAll(n), 2, i).Run();
 }
 
 void SqliteStorage::WriteNpc(int n, const NpcRec& c)
 {
     db_->Prepare("DELETE FROM npcs WHERE number = ?").BindAll(n).Run();
     if (c.Name.IsBlank()) return;
-    db_->Prepare("INSERT INTO npcs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .BindAll(n, c.Name.Trimmed(), c.AttackSay.Trimmed(), c.Sprite, c.SpawnSecs, c.Behavior, c.Range, c.DropChance,
-            c.DropItem, c.DropItemValue, c.STR, c.DEF, c.SPEED, c.MAGI)
-        .Run();
+    Statement insert = db_->Prepare("INSERT INTO npcs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BindColumns<NpcLayout>(insert.BindAll(n), 2, c).Run();
 }
 
 void SqliteStorage::WriteShop(int n, const ShopRec& s)
@@ -610,9 +583,8 @@ void SqliteStorage::WriteShop(int n, const ShopRec& s)
     for (int k = 1; k <= MaxTrades; ++k) {
         const TradeItemRec& o = s.TradeItem[k];
         if (o == TradeItemRec{}) continue;
-        db_->Prepare("INSERT INTO shop_offers VALUES (?, ?, ?, ?, ?, ?)")
-            .BindAll(n, k, o.GiveItem, o.GiveValue, o.GetItem, o.GetValue)
-            .Run();
+        Statement insert = db_->Prepare("INSERT INTO shop_offers VALUES (?, ?, ?, ?, ?, ?)");
+        BindColumns<TradeItemLayout>(insert.BindAll(n, k), 3, o).Run();
     }
 }
 
@@ -620,9 +592,8 @@ void SqliteStorage::WriteSpell(int n, const SpellRec& s)
 {
     db_->Prepare("DELETE FROM spells WHERE number = ?").BindAll(n).Run();
     if (s.Name.IsBlank()) return;
-    db_->Prepare("INSERT INTO spells VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-        .BindAll(n, s.Name.Trimmed(), s.ClassReq, s.LevelReq, s.Type, s.Data1, s.Data2, s.Data3)
-        .Run();
+    Statement insert = db_->Prepare("INSERT INTO spells VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    BindColumns<SpellLayout>(insert.BindAll(n), 2, s).Run();
 }
 
 void SqliteStorage::SaveItem(int number, const ItemRec& item)
