@@ -43,6 +43,16 @@ PixelTarget TargetOf(QImage& image)
             image.bytesPerLine() / 4};
 }
 
+PixelTarget WindowOf(const PixelTarget& target, int x, int y, int w, int h)
+{
+    const int x0 = std::max(x, target.originX), y0 = std::max(y, target.originY);
+    const int x1 = std::min(x + std::max(w, 0), target.originX + target.width);
+    const int y1 = std::min(y + std::max(h, 0), target.originY + target.height);
+    if (!target.pixels || x0 >= x1 || y0 >= y1) return {};
+    return {target.pixels + (y0 - target.originY) * target.stride + (x0 - target.originX), x1 - x0, y1 - y0,
+            target.stride, x0, y0};
+}
+
 PixelSource SourceOf(const QImage& image)
 {
     if (image.isNull() || !Is32Bit(image)) return {};
@@ -76,6 +86,8 @@ void BltFast(const PixelTarget& target, long long x, long long y, const PixelSou
              long long top, int w, int h, BlitMode mode)
 {
     if (!target.pixels || !source.pixels || w <= 0 || h <= 0) return;
+    x -= target.originX;
+    y -= target.originY;
     if (left < 0 || top < 0 || left + w > source.width || top + h > source.height) return;
 
     // Cut the destination to the target, moving the source corner along with it.

@@ -15,6 +15,9 @@ struct PixelTarget {
     int width = 0;
     int height = 0;
     qsizetype stride = 0;  // in pixels
+    // Where pixels[0] lies in the coordinates the drawing uses: not 0 only for a window.
+    int originX = 0;
+    int originY = 0;
 };
 // Where the non-key pixels of one row of one 32-pixel-wide column of a sheet lie: in
 // [first, end), all of them when solid. first == end for a row that is all key colour.
@@ -40,6 +43,9 @@ struct PixelSource {
 // every blit treats as nothing to draw from or into.
 PixelTarget TargetOf(QImage& image);
 PixelSource SourceOf(const QImage& image);
+// The part of target inside the w x h rectangle at (x, y), drawn to in the same coordinates:
+// whatever is drawn changes only the pixels inside, exactly as drawing into the whole would.
+PixelTarget WindowOf(const PixelTarget& target, int x, int y, int w, int h);
 
 enum class BlitMode {
     Opaque,     // every source pixel is copied

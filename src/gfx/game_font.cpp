@@ -105,6 +105,8 @@ void GlyphFont::Paint(const PixelTarget& target, long long x, long long y, std::
                       bool shadowed) const
 {
     if (!target.pixels || height_ == 0 || text.empty()) return;
+    x -= target.originX;
+    y -= target.originY;
     const std::uint32_t ink = colour | Opaque;
     const std::uint32_t shade = qRgb(0, 0, 0) | Opaque;
     const auto length = static_cast<long long>(text.size());

@@ -146,12 +146,18 @@ void BltPlayerName(const FrameContext& frame, int index)
 
 void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now)
 {
+    ComposeFrame(backBuffer, sheets, now, QRect(0, 0, ViewWidth, ViewHeight));
+}
+
+void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now, const QRect& area)
+{
     if (backBuffer.size() != QSize(ViewWidth, ViewHeight) || backBuffer.format() != QImage::Format_RGB32) {
         backBuffer = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
         backBuffer.fill(Qt::black);
     }
-    const FrameContext frame{
-        TargetOf(backBuffer), sheets.tiles.Source(), sheets.sprites.Source(), sheets.items.Source(), now};
+    const FrameContext frame{WindowOf(TargetOf(backBuffer), area.x(), area.y(), area.width(), area.height()),
+                             sheets.tiles.Source(), sheets.sprites.Source(), sheets.items.Source(), now};
+    if (!frame.target.pixels) return;
 
     for (int y = 0; y <= MaxMapY; ++y)
         for (int x = 0; x <= MaxMapX; ++x) BltTile(frame, x, y);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,10 @@ struct FrameContext {
 };
 
 // Composes the whole view from the state into backBuffer, which is made 512 x 384
-// Format_RGB32 (and black) first if it is not. Changes nothing but the pixels.
+// Format_RGB32 (and black) first if it is not. Changes nothing but the pixels. With an area,
+// only the pixels inside it are composed, each exactly as the whole frame would have it.
 void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now);
+void ComposeFrame(QImage& backBuffer, const Sheets& sheets, std::int32_t now, const QRect& area);
 
 // The steps of a frame. Numbers pointing outside a sheet leave that picture out.
 void BltTile(const FrameContext& frame, int x, int y);

@@ -43,11 +43,11 @@ bool AttackInView()
     return false;
 }
 
-// Compares the live state with a copy without copying it first: most passes change nothing.
-bool Unchanged(const FrameInputs& shown)
+// Compares the live state but the animation with a copy without copying it first: most
+// passes change nothing.
+bool UnchangedButAnimation(const FrameInputs& shown)
 {
-    return shown.LocalIndex == session.LocalIndex && shown.MapAnim == loop.MapAnim
-        && shown.InEditor == editor.InEditor && shown.ChatInput == input.ChatInput && shown.Here == scene
+    return shown.LocalIndex == session.LocalIndex && shown.InEditor == editor.InEditor && shown.ChatInput == input.ChatInput && shown.Here == scene
         && shown.Players == session.Players && shown.Items == session.Items && shown.Npcs == session.Npcs;
 }
 
@@ -59,15 +59,32 @@ FrameInputs FrameInputs::Current()
             input.ChatInput, loop.MapAnim};
 }
 
-bool SurfaceSet::Compose(std::int32_t now)
+QRect AnimatedArea(const MapRec& map)
 {
-    if (!created_) return false;
-    if (composed_ && backBuffer_.size() == QSize(ViewWidth, ViewHeight) && !AttackInView() && Unchanged(shown_))
-        return false;
+    QRect area;
+    for (int y = 0; y <= MaxMapY; ++y)
+        for (int x = 0; x <= MaxMapX; ++x)
+            if (map.TileAt(x, y)->Anim > 0) area |= QRect(x * TileSize, y * TileSize, TileSize, TileSize);
+    return area;
+}
+
+QRect SurfaceSet::Compose(std::int32_t now)
+{
+    if (!created_) return {};
+    const QRect whole(0, 0, ViewWidth, ViewHeight);
+    if (composed_ && backBuffer_.size() == whole.size() && !AttackInView() && UnchangedButAnimation(shown_)) {
+        if (shown_.MapAnim == loop.MapAnim) return {};
+        // The animation changes only the animated tiles; whatever stands or is written on
+        // them is composed again with them, in the frame's own order.
+        shown_.MapAnim = loop.MapAnim;
+        const QRect area = AnimatedArea(scene.CurrentMap);
+        if (!area.isEmpty()) ComposeFrame(backBuffer_, sheets_, now, area);
+        return area;
+    }
     ComposeFrame(backBuffer_, sheets_, now);
     shown_ = FrameInputs::Current();
     composed_ = true;
-    return true;
+    return whole;
 }
 
 }  // namespace orv

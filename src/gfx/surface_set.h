@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ struct FrameInputs {
     static FrameInputs Current();
     bool operator==(const FrameInputs&) const = default;
 };
+
+// The pixels of the map's tiles that have an animation picture: all that a flip of MapAnim
+// changes.
+QRect AnimatedArea(const MapRec& map);
 
 // Nothing exists until Create; a loss (the screen changed under us) is remembered until
 // Restore. Qt images cannot be lost, so a loss is only ever reported by the windows.
@@ -50,8 +55,10 @@ public:
 
     // Composes the frame at now into the back buffer (nothing before Create) unless the state
     // it shows is the one the back buffer already holds; an attack frame in view depends on the
-    // clock, so a frame with one is always composed. True when the back buffer changed.
-    bool Compose(std::int32_t now);
+    // clock, so a frame with one is always composed. When only the animation flipped, only the
+    // area of the animated tiles is composed again. The area of the back buffer that changed:
+    // empty when nothing did.
+    QRect Compose(std::int32_t now);
 
 private:
     FrameInputs shown_;

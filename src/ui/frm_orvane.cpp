@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "art/panel_art.h"
 #include "game/chat_input.h"
@@ -138,11 +139,23 @@ GameScreen::GameScreen(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void GameScreen::ShowFrame(const QImage& frame)
+void GameScreen::ShowFrame(const QImage& frame) { ShowFrame(frame, frame.rect()); }
+
+void GameScreen::ShowFrame(const QImage& frame, const QRect& area)
 {
-    frame_ = frame;
+    const QRect changed = area & frame.rect();
+    if (frame_.size() == frame.size() && frame_.format() == frame.format() && !frame.isNull() && changed != frame.rect()) {
+        // Our own copy, never shared with the caller's frame: composing the next frame then
+        // writes in place instead of copying the whole image first.
+        const qsizetype bytes = static_cast<qsizetype>(changed.width()) * frame.depth() / 8;
+        const qsizetype offset = static_cast<qsizetype>(changed.x()) * frame.depth() / 8;
+        for (int y = changed.top(); y <= changed.bottom(); ++y)
+            std::memcpy(frame_.scanLine(y) + offset, frame.constScanLine(y) + offset, static_cast<std::size_t>(bytes));
+    } else {
+        frame_ = frame.copy();
+    }
     scaled_ = QImage();
-    update();
+    update(changed.isEmpty() ? rect() : changed);
 }
 
 void GameScreen::paintEvent(QPaintEvent*)

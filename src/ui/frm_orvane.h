@@ -22,8 +22,10 @@ class GameScreen : public QWidget {
 public:
     explicit GameScreen(QWidget* parent);
     // Hands a finished frame to the view (copied; painted on the next repaint). Pixels outside
-    // the view are clipped, a smaller frame leaves the rest black.
+    // the view are clipped, a smaller frame leaves the rest black. With an area, only that part
+    // of the frame changed since the last one: only it is copied and painted again.
     void ShowFrame(const QImage& frame);
+    void ShowFrame(const QImage& frame, const QRect& area);
     const QImage& Frame() const { return frame_; }
 
 signals:

@@ -110,7 +110,8 @@ void GameWindowView::DrawFrame()
     SurfaceSet& surfaces = Surfaces();
     if (!surfaces.Created()) return;
     // An unchanged frame is neither composed nor shown again: idle play costs next to nothing.
-    if (surfaces.Compose(GetTickCount())) GameWindow().picScreen->ShowFrame(surfaces.BackBuffer());
+    if (const QRect changed = surfaces.Compose(GetTickCount()); !changed.isEmpty())
+        GameWindow().picScreen->ShowFrame(surfaces.BackBuffer(), changed);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // A frame whose state did not change is not composed again; any change, or an attack in view,
-// composes it, and the pixels are always those a fresh composition gives.
+// composes it, a flip of the animation only the animated tiles, and the pixels are always
+// those a fresh composition gives.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -41,15 +42,18 @@ protected:
         return image;
     }
 
+    // Composes at now; true when any pixel may have changed.
+    bool Composed(std::int32_t now) { return !surfaces.Compose(now).isEmpty(); }
+
     QTemporaryDir dir;
     SurfaceSet surfaces;
 };
 
 TEST_F(FrameSkip, OnlyAChangeComposesAgain)
 {
-    EXPECT_TRUE(surfaces.Compose(1000));
-    EXPECT_FALSE(surfaces.Compose(1050));
-    EXPECT_FALSE(surfaces.Compose(9000));
+    EXPECT_TRUE(Composed(1000));
+    EXPECT_FALSE(Composed(1050));
+    EXPECT_FALSE(Composed(9000));
 
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a step", [] { session.Players[1].XOffset = 28; }},
@@ -60,6 +64,7 @@ TEST_F(FrameSkip, OnlyAChangeComposesAgain)
         {"an item's picture", [] { session.Items[1].Pic = 1; }},
         {"an NPC", [] { scene.MapNpcs[2] = MapNpcRec{3, 8, 8, DirUp, 0, 0, 0, 0, 0}; }},
         {"the typed line", [] { input.ChatInput = "hi"; }},
+        {"an animated tile", [] { scene.CurrentMap.TileAt(6, 2)->Anim = 2; }},
         {"the animation", [] { loop.MapAnim = 1; }},
         {"the editor", [] { editor.InEditor = true; }},
         {"the map's name", [] { scene.CurrentMap.Name = "Somewhere"; }},
@@ -68,30 +73,66 @@ TEST_F(FrameSkip, OnlyAChangeComposesAgain)
     for (const auto& [what, change] : changes) {
         change();
         now += 50;
-        EXPECT_TRUE(surfaces.Compose(now)) << what;
+        EXPECT_TRUE(Composed(now)) << what;
         EXPECT_EQ(surfaces.BackBuffer(), Fresh(now)) << what;
-        EXPECT_FALSE(surfaces.Compose(now + 50)) << what;
+        EXPECT_FALSE(Composed(now + 50)) << what;
     }
+}
+
+TEST_F(FrameSkip, TheAnimationComposesOnlyTheAnimatedTilesWithWhatIsOnThem)
+{
+    // Nothing animated: a flip changes no pixel.
+    EXPECT_TRUE(Composed(1000));
+    loop.MapAnim = 1;
+    EXPECT_FALSE(Composed(1050));
+    EXPECT_EQ(surfaces.BackBuffer(), Fresh(1050));
+
+    // Two animated tiles far apart, a player standing half on one with its name over the
+    // tile above, an item and a fringe on the other.
+    scene.CurrentMap.Name = "The Pond";
+    scene.CurrentMap.TileAt(4, 3)->Anim = 2;
+    scene.CurrentMap.TileAt(9, 1)->Anim = 3;
+    scene.CurrentMap.TileAt(9, 1)->Fringe = 1;
+    scene.MapItems[1] = MapItemRec{1, 1, 0, 9, 1};
+    session.Items[1].Pic = 1;
+    session.Players[1].Y = 3;
+    session.Players[1].XOffset = 12;
+    // Another across the area's left edge, with its name.
+    session.Players[2].Name = "Wanderer";
+    session.Players[2].Map = 1;
+    session.Players[2].X = 3;
+    session.Players[2].Y = 2;
+    session.Players[2].XOffset = 20;
+    loop.MapAnim = 0;
+    EXPECT_TRUE(Composed(1100));
+    for (const std::int32_t now : {1150, 1200, 1250}) {
+        const QImage before = surfaces.BackBuffer().copy();
+        loop.MapAnim = loop.MapAnim == 0 ? 1 : 0;
+        EXPECT_EQ(surfaces.Compose(now), QRect(4 * 32, 1 * 32, 6 * 32, 3 * 32)) << now;
+        EXPECT_NE(surfaces.BackBuffer(), before) << now;
+        EXPECT_EQ(surfaces.BackBuffer(), Fresh(now)) << now;
+    }
+    EXPECT_EQ(AnimatedArea(MapRec{}), QRect());
 }
 
 TEST_F(FrameSkip, AnAttackInViewComposesEveryPass)
 {
     session.Players[1].Attacking = 1;
     session.Players[1].AttackTimer = 1000;
-    EXPECT_TRUE(surfaces.Compose(1100));
+    EXPECT_TRUE(Composed(1100));
     // The attack frame turns back into the standing frame after 500 ms with no change of state.
-    EXPECT_TRUE(surfaces.Compose(1600));
+    EXPECT_TRUE(Composed(1600));
     EXPECT_EQ(surfaces.BackBuffer(), Fresh(1600));
     session.Players[1].Attacking = 0;
-    EXPECT_TRUE(surfaces.Compose(1650));
-    EXPECT_FALSE(surfaces.Compose(1700));
+    EXPECT_TRUE(Composed(1650));
+    EXPECT_FALSE(Composed(1700));
 }
 
 TEST_F(FrameSkip, ARestoredSetComposesAgain)
 {
-    EXPECT_TRUE(surfaces.Compose(1000));
+    EXPECT_TRUE(Composed(1000));
     surfaces.Create(dir.path().toStdString());
-    EXPECT_TRUE(surfaces.Compose(1050));
+    EXPECT_TRUE(Composed(1050));
 }
 
 }  // namespace

@@ -169,6 +169,16 @@ TEST_F(LayoutTest, TheViewPaintsTheLastFrameAndNothingElse)
     EXPECT_EQ(shown.pixel(511, 383), qRgb(0, 255, 0));
     EXPECT_EQ(shown.pixel(200, 100), qRgb(10, 20, 30));
 
+    // A frame changed only in an area: the view copies that area, and keeps the rest it has
+    // (which the caller's frame must hold too), whatever the caller does with its frame after.
+    frame.setPixel(100, 50, qRgb(1, 2, 3));
+    w.picScreen->ShowFrame(frame, QRect(96, 32, 32, 32));
+    frame.fill(qRgb(9, 9, 9));
+    shown = w.picScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(100, 50), qRgb(1, 2, 3));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(200, 100), qRgb(10, 20, 30));
+
     // A later, smaller frame replaces the old one entirely; the rest of the view is black.
     QImage small(16, 16, QImage::Format_RGB32);
     small.fill(qRgb(200, 200, 200));
