@@ -110,7 +110,9 @@ int main(int argc, char** argv)
             const WorldLoad load = LoadWorld(DefaultWorld());
             for (const std::string& line : load.errors) std::fprintf(stderr, "%s\n", line.c_str());
             if (!load.Ok()) return Fail("the default world has errors; the database was left empty");
-            storage.StoreWorld(load.world);
+            World world = load.world;
+            OffsetRevisions(world, NewRevisionBase());
+            storage.StoreWorld(world);
             Log("new database " + dbPath + " filled with the default world");
         }
         ServerOptions serverOptions;

@@ -1,9 +1,12 @@
 // Loading a world: the record files and maps, the references between them, and the game's records.
 #include "server/world_loader.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "server/world_text.h"
@@ -408,6 +411,23 @@ WorldSource ReadWorldFolder(const std::string& folder)
         }
     }
     return source;
+}
+
+}  // namespace orv::server
+
+namespace orv::server {
+
+void OffsetRevisions(World& world, Long base)
+{
+    constexpr long long largest = std::numeric_limits<Long>::max();
+    for (auto& [number, map] : world.maps)
+        map.Revision = static_cast<Long>(std::min<long long>(largest, static_cast<long long>(map.Revision) + base));
+}
+
+Long NewRevisionBase()
+{
+    // From 2^24 up to 2^30: two databases share a base once in 63 million.
+    return static_cast<Long>(QRandomGenerator::system()->bounded(1 << 24, 1 << 30));
 }
 
 }  // namespace orv::server

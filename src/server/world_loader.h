@@ -31,4 +31,13 @@ WorldSource ReadWorldFolder(const std::string& folder);
 // The default world, compiled into the program from data/world.
 WorldSource DefaultWorld();
 
+// Moves every map's revision up by base (never past the largest revision), for a new database:
+// players keep one map cache for every server they play on, so the maps of a new database must
+// not share their revisions with another server's, or an earlier database's, maps of the same
+// numbers, or the cache would show those instead.
+void OffsetRevisions(World& world, Long base);
+// A base drawn at random for that, large enough to leave the small revisions of world files
+// and of other databases far behind.
+Long NewRevisionBase();
+
 }  // namespace orv::server

@@ -118,7 +118,9 @@ TEST_F(ClientHandlers, TheClientEntersTheGameWithEverythingInItsTables)
     EXPECT_EQ(me.Inv[1], (InvSlotRec{1, 50, 0}));
 
     // The map, its NPCs, and the cache file the client wrote.
-    const MapRec& brindle = Default().maps.at(1);
+    MapRec brindle = Default().maps.at(1);
+    EXPECT_GT(scene.CurrentMap.Revision, brindle.Revision);  // a new database's own revision
+    brindle.Revision = scene.CurrentMap.Revision;
     EXPECT_EQ(scene.CurrentMap, brindle);
     for (int slot = 1; slot <= MaxMapNpcs; ++slot) EXPECT_EQ(scene.MapNpcs[slot].Num, brindle.Npc[slot]) << slot;
     EXPECT_EQ(QFileInfo(appDir.filePath("maps/map1.dat")).size(), 2924);
@@ -140,7 +142,9 @@ TEST_F(ClientHandlers, ACachedMapIsNotSentAgain)
         SendUseChar(1);
         ASSERT_TRUE(Play(c, "ingame"));
         EXPECT_EQ(requests.back(), visit == 0 ? "needmap|yes" : "needmap|no");
-        EXPECT_EQ(scene.CurrentMap, Default().maps.at(1));
+        MapRec brindle = Default().maps.at(1);
+        brindle.Revision = scene.CurrentMap.Revision;  // the database's own
+        EXPECT_EQ(scene.CurrentMap, brindle);
         EXPECT_TRUE(program.InGame);
     }
 }
@@ -165,7 +169,7 @@ TEST_F(ClientHandlers, AMapSentByTheClientReachesEveryPlayerOnTheMap)
     EnterGame(other, "Walker", "Walker");
     ASSERT_TRUE(Play(c, "playerdata"));  // the walker arrives on the mapper's screen
 
-    const Long revision = Default().maps.at(1).Revision;
+    const Long revision = scene.CurrentMap.Revision;  // as this database has it
     scene.CurrentMap.TileAt(3, 2)->Ground = 42;  // a tile painted in the editor
     SendMapData();
     ASSERT_TRUE(Play(c, "mapdone"));

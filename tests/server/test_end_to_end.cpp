@@ -105,7 +105,8 @@ TEST_F(EndToEnd, ANewPlayerCreatesAnAccountAndACharacterAndStandsOnTheFirstMap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.InGame && !transfer.GettingMap; }, 5000));
     EXPECT_NE(std::find(recording.calls.begin(), recording.calls.end(), "ingame"), recording.calls.end());
     const server::WorldLoad world = server::LoadWorld(server::DefaultWorld());
-    const MapRec& brindle = world.world.maps.at(1);
+    MapRec brindle = world.world.maps.at(1);
+    brindle.Revision = scene.CurrentMap.Revision;  // the database's own
     ASSERT_EQ(scene.CurrentMap, brindle);
     EXPECT_EQ(session.Local()->Name.Trimmed(), "Zed");
 

@@ -68,7 +68,12 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
     EXPECT_EQ(Readable(*Named(seen, "playerhp")[0]), "playerhp|40|40");
     EXPECT_EQ(Readable(*Named(seen, "playerstats")[0]), "playerstats|8|7|4|1");
     EXPECT_EQ(Readable(*Named(seen, "playerworneq")[0]), "playerworneq|0|0|0|0");
-    EXPECT_EQ(Readable(*Named(seen, "checkformap")[0]), "checkformap|1|1");
+    // A new database's maps take revisions of their own, far above the world file's, so a map
+    // cache filled by another server never passes for them.
+    const Fields check(*Named(seen, "checkformap")[0]);
+    EXPECT_EQ(check.Num<int>(1), 1);
+    const Long revision = check.Num<Long>(2).value_or(0);
+    EXPECT_GE(revision, Default().maps.at(1).Revision + (1 << 24));
     const Fields inv(*Named(seen, "playerinv")[0]);
     EXPECT_EQ(inv.Count(), 151u);
     EXPECT_EQ(inv.Num<int>(1), 1);  // 50 Gold in slot 1
@@ -79,7 +84,10 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
     EXPECT_EQ(mapdata.Num<int>(1), 1);
     MapRec map;
     ReadFields<MapLayout>(mapdata, 2, map);
-    EXPECT_EQ(map, Default().maps.at(1));
+    EXPECT_EQ(map.Revision, revision);
+    MapRec worldMap = Default().maps.at(1);
+    worldMap.Revision = revision;
+    EXPECT_EQ(map, worldMap);
     const Fields npcs(*Named(seen, "mapnpcdata")[0]);
     for (int slot = 1; slot <= MaxMapNpcs; ++slot) {
         MapNpcRec npc;
@@ -91,6 +99,18 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
         EXPECT_TRUE(tile->Type == TileNone || tile->Type == TileItem || tile->Type == TileKeyOpen) << int{tile->Type};
     }
     EXPECT_EQ(Readable(seen.back()), "ingame");
+}
+
+// A player's one map cache must never take one server's map for another's.
+TEST_F(GameEntry, TwoNewDatabasesGiveTheSameMapDifferentRevisions)
+{
+    ServerProcess other;
+    ASSERT_TRUE(other.Start()) << other.Log();
+    TestClient here(server.Port()), there(other.Port());
+    const auto revisionOf = [](const std::vector<std::string>& seen) {
+        return Fields(*Named(seen, "checkformap")[0]).Num<long long>(2).value_or(0);
+    };
+    EXPECT_NE(revisionOf(EnterGame(here, "Ann", "Ann")), revisionOf(EnterGame(there, "Ann", "Ann")));
 }
 
 // Directions and the steps between tiles.
@@ -166,8 +186,10 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     EXPECT_TRUE(ann.Quiet(100));
 
     // Over the top edge to Whisperwood (map 5): its bottom row, the same column unless an NPC stands there.
-    const MapRec& whisperwood = Default().maps.at(brindle.Up);
-    EXPECT_EQ(Ask(bob, {"requestnewmap", "0"}), "checkformap|5|" + std::to_string(whisperwood.Revision));
+    // Every map of a new database is moved up by the same amount.
+    const long long offset = Fields(*Named(seen, "checkformap")[0]).Num<long long>(2).value_or(0) - brindle.Revision;
+    const std::string whisperwood = std::to_string(Default().maps.at(brindle.Up).Revision + offset);
+    EXPECT_EQ(Ask(bob, {"requestnewmap", "0"}), "checkformap|5|" + whisperwood);
     const auto left = ann.Next();
     ASSERT_TRUE(left);
     const Fields seenLeaving(*left);
@@ -186,7 +208,7 @@ TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
     EXPECT_EQ(Ask(bob, {"requestnewmap", "2"}), "playerxy|" + std::to_string(arrivalX) + "|11");
     const auto again = bob.Next();
     ASSERT_TRUE(again);
-    EXPECT_EQ(Readable(*again), "checkformap|5|" + std::to_string(whisperwood.Revision));
+    EXPECT_EQ(Readable(*again), "checkformap|5|" + whisperwood);
 
     // Ben leaves while not on Ada's map: she is told nothing. Cid arrives on it and leaves.
     bob.Close();

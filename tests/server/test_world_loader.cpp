@@ -55,6 +55,23 @@ TEST(WorldLoader, TheDefaultWorldLoadsClean)
     EXPECT_EQ(w.items[1].Type, ItemTypeCurrency);
 }
 
+TEST(WorldLoader, ANewDatabaseMovesEveryRevisionUpByOneBase)
+{
+    World world;
+    world.maps[1].Revision = 1;
+    world.maps[2].Revision = 7;
+    world.maps[3].Revision = 2147483000;  // never past the largest revision
+    OffsetRevisions(world, 1 << 24);
+    EXPECT_EQ(world.maps[1].Revision, (1 << 24) + 1);
+    EXPECT_EQ(world.maps[2].Revision, (1 << 24) + 7);
+    EXPECT_EQ(world.maps[3].Revision, 2147483647);
+    for (int draw = 0; draw < 100; ++draw) {
+        const Long base = NewRevisionBase();
+        EXPECT_GE(base, 1 << 24);
+        EXPECT_LT(base, 1 << 30);
+    }
+}
+
 TEST(WorldLoader, TheMinimalWorldGivesItsRecords)
 {
     WorldSource source = MinimalWorld();
