@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/state.h"
+#include "game/loop.h"
 #include "faults/fault_fixture.h"
 #include "maps/map_cache.h"
 #include "maps/map_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(ConnectionFaults, AConnectionLostDuringPlayEndsTheGameAndLeavesTheCacheWh
 
     struct Case {
         const char* when;
-        std::string sent;     // after "ingame", before the connection closes
+        std::string sent;     // after "ingame", before the connection closes: whole messages, then a part of one
         bool newMapCached;    // the cache file holds the new map (else the old one, untouched)
         bool newMapCurrent;   // "mapdone" made it the current map
     };
@@ -78,7 +79,13 @@ TEST_F(ConnectionFaults, AConnectionLostDuringPlayEndsTheGameAndLeavesTheCacheWh
         Write("maps/map5.dat", oldFile);
 
         server->SendRaw(ServerMessage({"ingame"}) + c.sent);
-        QTimer::singleShot(400, server.get(), [this] { server->Drop(); });
+        // Closed once every whole message is handled and only the part of one is left.
+        const std::string part = c.sent.substr(c.sent.rfind(MessageTerminator) + 1);
+        const long long passesBefore = PassesRun();
+        DropWhen([&] {
+            return PassesRun() - passesBefore >= 3 && Socket().ReceiveBuffer().Pending() == part &&
+                   (c.sent.find("checkformap") == std::string::npos || !server->Received().empty());
+        });
         ASSERT_TRUE(RunUntilProgramEnds());
 
         EXPECT_EQ(exits, 1);

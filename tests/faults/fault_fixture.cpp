@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,20 @@ void ClientFaults::Finish()
 bool ClientFaults::RunUntilProgramEnds(int timeoutMs)
 {
     return ServiceUntil([&] { return exits > 0; }, timeoutMs);
+}
+
+void ClientFaults::DropWhen(std::function<bool()> ready)
+{
+    auto* poll = new QTimer(server.get());
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [this, poll, clock, ready = std::move(ready)] {
+        if (!ready() && clock->elapsed() < 8000) return;
+        poll->stop();
+        delete clock;
+        server->Drop();
+    });
+    poll->start(20);
 }
 
 bool ClientFaults::ServiceUntil(const std::function<bool()>& test, int timeoutMs)

@@ -35,6 +35,9 @@ protected:
     // time ran out; true when it ended. Once "ingame" has arrived, the game loop runs inside
     // this call until the end, so a test acts during play only from timers and signals.
     bool RunUntilProgramEnds(int timeoutMs = 10000);
+    // The server closes the connection as soon as ready() holds (checked every 20 ms, from
+    // the events that the game loop services), or after 8 s at the latest.
+    void DropWhen(std::function<bool()> ready);
     // Services events until test holds or the time ran out.
     bool ServiceUntil(const std::function<bool()>& test, int timeoutMs = 8000);
 

@@ -84,12 +84,13 @@ TEST_F(FileFaults, SheetsThatAreMissingEndTheGameAndSheetsThatAreNoPicturesDrawN
         bool createdInPlay = false;
         bool sheetDrawnFrom = true;
         server->SendRaw(ServerMessage({"ingame"}) + ServerMessage({"saymsg", "playing", "15"}));
-        QTimer::singleShot(500, server.get(), [&] {
+        DropWhen([&] {
+            if (PassesRun() - passesBefore < 3 || ChatLog() != "\nplaying") return false;
             createdInPlay = Surfaces().Created();
             const Sheets& sheets = Surfaces().Pictures();
             const std::string file = c.file;
             sheetDrawnFrom = !(file == "tiles.bmp" ? sheets.tiles : file == "sprites.bmp" ? sheets.sprites : sheets.items).IsNull();
-            server->Drop();
+            return true;
         });
         ASSERT_TRUE(RunUntilProgramEnds());
 
@@ -142,7 +143,7 @@ TEST_F(FileFaults, WithoutASoundDeviceTheGamePlaysOnSilently)
         server->SendRaw(ServerMessage({"ingame"}) + ServerMessage({"checkformap", "5", "3"}) + MapDataMessage(5, map) +
                         MessageTerminator + ServerMessage(items) + ServerMessage({"mapnpcdata", "0", "1", "1", "0"}) +
                         ServerMessage({"mapdone"}) + ServerMessage({"saymsg", "after the music", "15"}));
-        QTimer::singleShot(600, server.get(), [this] { server->Drop(); });
+        DropWhen([] { return ChatLog() == "\nafter the music"; });
         const bool ended = RunUntilProgramEnds();
         const MusicStatus music = CurrentMusic();
         ::unsetenv("ORVANE_AUDIO_DRIVER");
