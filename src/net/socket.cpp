@@ -55,6 +55,9 @@ bool GameSocket::Connect()
     if (IsConnected()) return true;
     const std::int32_t start = GetTickCount();
     socket_.abort();
+    // The unfinished message of a connection that broke off would be glued to the front of
+    // the new connection's first message and spoil it.
+    framer_.DiscardIncomplete();
     socket_.connectToHost(QString::fromStdString(host_), port_);
     // Services events while waiting, sleeping between them rather than spinning. A refused
     // attempt still waits the whole time, as one that is never answered does.
@@ -70,9 +73,9 @@ void GameSocket::IncomingData()
     if (!IsConnected()) return;
     const QByteArray bytes = socket_.readAll();
     if (!framer_.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        // A message beyond any real size: the peer does not speak the protocol.
+        // A message beyond any real size: the peer does not speak the protocol. It is dropped
+        // as a lost connection is; what it sent complete before that is still handled.
         socket_.abort();
-        return;
     }
     QueueHandling();
 }

@@ -34,8 +34,8 @@ public:
 
     // Sets the remote host (trimmed; "127.0.0.1" when empty) and port; empties ReceiveBuffer.
     void Init(const std::string& host, quint16 port);
-    // True at once when connected; otherwise closes, connects, and services events for at
-    // most ConnectWaitMs while waiting.
+    // True at once when connected; otherwise closes, drops the unfinished message of the
+    // earlier connection, connects, and services events for at most ConnectWaitMs while waiting.
     bool Connect();
     void Close();
 

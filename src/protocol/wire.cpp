@@ -24,11 +24,25 @@ bool MessageFramer::Append(std::string_view bytes)
     const auto last = bytes.rfind(MessageTerminator);
     tail_ = last == std::string_view::npos ? tail_ + bytes.size() : bytes.size() - last - 1;
     if (tail_ > MaxIncompleteMessage) {
-        Clear();
+        // The messages completed so far were sent before the fault and are still handled;
+        // only the runaway message goes.
+        if (last == std::string_view::npos) DiscardIncomplete();
+        else buffer_.append(bytes.substr(0, last + 1));
+        tail_ = 0;
         return false;
     }
     buffer_.append(bytes);
     return true;
+}
+
+void MessageFramer::DiscardIncomplete()
+{
+    const auto last = buffer_.rfind(MessageTerminator);
+    const std::size_t keep = last == std::string::npos || last < head_ ? head_ : last + 1;
+    buffer_.resize(keep);
+    scanned_ = std::min(scanned_, buffer_.size());
+    tail_ = 0;
+    if (head_ == buffer_.size()) Clear();
 }
 
 bool MessageFramer::HasComplete() const

@@ -55,8 +55,12 @@ std::string_view TrimSpaces(std::string_view text);
 class MessageFramer {
 public:
     // Appends received bytes. False when the incomplete message has grown beyond
-    // MaxIncompleteMessage: the peer must then be dropped (the bytes are discarded).
+    // MaxIncompleteMessage: the peer must then be dropped. The messages completed before it
+    // stay to be cut; the incomplete one is discarded.
     bool Append(std::string_view bytes);
+    // Drops the bytes after the last terminator (a message that will never be completed,
+    // from a connection that is gone); complete messages stay.
+    void DiscardIncomplete();
     // The next complete message (possibly empty, for two terminators in a row), or
     // no value when no terminator is buffered.
     std::optional<std::string> Next();

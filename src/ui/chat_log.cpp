@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -16,6 +17,25 @@ namespace {
 
 // A long session would otherwise make every layout of the log slower; the oldest lines go first.
 constexpr int MaxChatLines = 10000;
+// Lines are short in play (a few hundred characters at most), but a server may send lines as
+// long as a message can be: the oldest lines also go while the log holds more than this.
+constexpr int MaxChatCharacters = 4 << 20;
+
+// Drops whole lines from the top until the log is within MaxChatCharacters; the newest line
+// stays, however long.
+void DropOldestBeyondCharacterCap(QTextDocument& document)
+{
+    int excess = document.characterCount() - MaxChatCharacters;
+    if (excess <= 0) return;
+    QTextBlock keep = document.firstBlock();
+    while (excess > 0 && keep != document.lastBlock()) {
+        excess -= keep.length();  // the line and its break
+        keep = keep.next();
+    }
+    QTextCursor cursor(&document);
+    cursor.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
 
 // Hands the keyboard focus on whenever the log receives it, so typed keys reach the chat line.
 class FocusForwarder : public QObject {
@@ -47,6 +67,7 @@ bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour)
     format.setForeground(QColor::fromRgb(*rgb));
     // The break goes before the text; "\r\n" inside the text also becomes one break each.
     caret.insertText(QStringLiteral("\r\n") + ToQString(text), format);
+    DropOldestBeyondCharacterCap(*document);
 
     // Show the end first (the newest line may be empty), then rest the caret one character
     // before the end; the view keeps the newest line in sight even if the user had scrolled up.

@@ -11,6 +11,8 @@ namespace orv {
 // break goes before the text (the log's first line stays empty), the text keeps its own
 // line breaks, and the newest line is brought into view even when the log was scrolled
 // up. A colour outside 0..15 adds nothing and leaves the log unchanged; returns false then.
+// The log keeps its newest 10,000 lines, and whole lines of about 4 million characters at
+// most (only lines far longer than any in play reach that); the oldest go first.
 bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour);
 
 // Makes a text view into a chat log: read-only, rich text, no focus of its own (whenever it

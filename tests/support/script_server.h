@@ -36,6 +36,8 @@ public:
     bool WaitForMessages(std::size_t count, int timeoutMs = 3000);
     bool WaitForConnection(int timeoutMs = 3000);
     bool HasClient() const { return client_ && client_->state() == QAbstractSocket::ConnectedState; }
+    // Bytes written to the client that the socket has not passed on yet (for pacing a stream).
+    qint64 Unsent() const { return client_ ? client_->bytesToWrite() : 0; }
     int Connections() const { return connections_; }
 
 private:

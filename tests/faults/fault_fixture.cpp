@@ -1,0 +1,141 @@
+// The client's fault tests' fixture.
+#include "faults/fault_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/state.h"
+#include "game/loop.h"
+#include "gfx/music.h"
+#include "menus/menu_windows.h"
+#include "net/link.h"
+#include "net/socket.h"
+#include "platform/paths.h"
+#include "platform/program_end.h"
+#include "support/window_views.h"
+#include "ui/frm_orvane.h"
+
+namespace orv::test {
+
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        long kib = 0;
+        fields >> kib;
+        return kib;
+    }
+    return 0;
+}
+
+void WriteSheet(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(path, "BMP"));
+}
+
+void ClientFaults::Restart()
+{
+    Finish();
+    ResetAllState();
+    InstallWindowViews();
+    exits = 0;
+    statusAtExit.clear();
+    SetExitForTests([this] {
+        ++exits;
+        statusAtExit = Menus().status->lblStatus->text().toStdString();
+    });
+    GameWindow().txtChat->clear();
+    // The maps' music is played by the synthesizer alone, never on this machine's speakers.
+    SetUpMusicForTests({MusicOutput::Nowhere, "", 1});
+
+    dir = std::make_unique<QTemporaryDir>();
+    QDir(dir->path()).mkdir("maps");
+    WriteSheet(dir->filePath("tiles.bmp"), 224, 384);
+    WriteSheet(dir->filePath("sprites.bmp"), 384, 64);
+    WriteSheet(dir->filePath("items.bmp"), 32, 64);
+    SetAppDirForTests(dir->path().toStdString());
+
+    server = std::make_unique<ScriptServer>();
+    SetLink(&Socket());
+    TcpInit("127.0.0.1", server->Port());
+    ASSERT_TRUE(ConnectToServer());
+    ASSERT_TRUE(server->WaitForConnection());
+}
+
+void ClientFaults::Finish()
+{
+    Socket().Close();
+    // Whatever the last case left queued is handled now, before its state goes.
+    QCoreApplication::processEvents();
+    program.InGame = false;
+    SetExitForTests(nullptr);
+    SetAppDirForTests("");
+    server.reset();
+    dir.reset();
+    Menus().status->hide();
+    GameWindow().hide();
+}
+
+bool ClientFaults::RunUntilProgramEnds(int timeoutMs)
+{
+    return ServiceUntil([&] { return exits > 0; }, timeoutMs);
+}
+
+void ClientFaults::DropWhen(std::function<bool()> ready)
+{
+    auto* poll = new QTimer(server.get());
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [this, poll, clock, ready = std::move(ready)] {
+        if (!ready() && clock->elapsed() < 8000) return;
+        poll->stop();
+        delete clock;
+        server->Drop();
+    });
+    poll->start(20);
+}
+
+bool ClientFaults::ServiceUntil(const std::function<bool()>& test, int timeoutMs)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!test() && guard.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return test();
+}
+
+std::string ClientFaults::Path(const std::string& relative) const
+{
+    return dir->filePath(QString::fromStdString(relative)).toStdString();
+}
+
+QByteArray ClientFaults::Read(const std::string& relative) const
+{
+    QFile file(QString::fromStdString(Path(relative)));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void ClientFaults::Write(const std::string& relative, const QByteArray& bytes) const
+{
+    QFile file(QString::fromStdString(Path(relative)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList ClientFaults::CacheFiles() const
+{
+    return QDir(dir->filePath("maps")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+}  // namespace orv::test

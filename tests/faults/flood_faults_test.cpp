@@ -1,0 +1,110 @@
+// A flood of chat lines during play: the log keeps its newest lines, memory stays bounded, the game goes on.
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "faults/fault_fixture.h"
+#include "game/loop.h"
+#include "net/socket.h"
+#include "protocol/wire.h"
+#include "ui/chat_log.h"
+#include "ui/frm_orvane.h"
+
+namespace orv::test {
+namespace {
+
+using FloodFaults = ClientFaults;
+
+TEST_F(FloodFaults, AHundredThousandChatLinesKeepTheNewestTenThousand)
+{
+    constexpr int Lines = 100000;
+    constexpr int LinesKept = 10000;
+    constexpr int Batch = 500;
+    const QTextDocument* log = GameWindow().txtChat->document();
+    const QString lastLine = QString("line %1").arg(Lines - 1);
+
+    int sent = 0;
+    std::size_t mostBuffered = 0;
+    std::size_t floodBytes = 0;
+    int mostBlocks = 0;
+    const long residentBefore = ResidentKiB();
+    long mostResident = residentBefore;
+    long long passesAtFirstLine = -1;
+    long long passesAtLastLine = -1;
+    QTimer pacer;
+    QObject::connect(&pacer, &QTimer::timeout, [&] {
+        mostBuffered = std::max(mostBuffered, Socket().ReceiveBuffer().Pending().size());
+        mostBlocks = std::max(mostBlocks, log->blockCount());
+        mostResident = std::max(mostResident, ResidentKiB());
+        if (passesAtFirstLine < 0 && log->blockCount() > 1) passesAtFirstLine = PassesRun();
+        if (log->lastBlock().text() == lastLine) {
+            passesAtLastLine = PassesRun();
+            pacer.stop();
+            server->Drop();
+            return;
+        }
+        while (sent < Lines && server->Unsent() < (256 << 10)) {
+            std::string batch;
+            for (int i = 0; i < Batch && sent < Lines; ++i, ++sent)
+                batch += ServerMessage({"saymsg", "line " + std::to_string(sent), std::to_string(sent % 16)});
+            floodBytes += batch.size();
+            server->SendRaw(batch);
+        }
+    });
+    server->Send({"ingame"});
+    pacer.start(5);
+    ASSERT_TRUE(RunUntilProgramEnds(120000));
+
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(sent, Lines);
+    ASSERT_GE(passesAtLastLine, 0) << "the last line never arrived";
+    EXPECT_LE(mostBlocks, LinesKept);
+    EXPECT_EQ(log->blockCount(), LinesKept);
+    EXPECT_EQ(log->firstBlock().text(), QString("line %1").arg(Lines - LinesKept));
+    EXPECT_EQ(log->lastBlock().text(), lastLine);
+    // The game kept running its passes while the lines poured in.
+    EXPECT_GE(passesAtLastLine - passesAtFirstLine, 5);
+    // The receive buffer holds no more than what was sent and not yet handled, and is
+    // empty once everything is handled.
+    EXPECT_LE(mostBuffered, floodBytes);
+    EXPECT_TRUE(Socket().ReceiveBuffer().Pending().empty());
+    std::printf("flood: at most %zu bytes buffered, %ld KiB more resident, %lld passes\n", mostBuffered,
+                mostResident - residentBefore, passesAtLastLine - passesAtFirstLine);
+    EXPECT_LT(mostResident - residentBefore, 96 * 1024) << "KiB";
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Lines as long as a message can carry: the log drops whole old lines to stay within its
+// character bound, and keeps the newest line whole.
+TEST(ChatLogBound, LinesFarLongerThanInPlayAreBoundedByCharacters)
+{
+    QPlainTextEdit log;
+    SetUpChatLog(log, nullptr);
+    constexpr int LineLength = 256 << 10;
+    for (int i = 0; i < 20; ++i) {
+        std::string line(LineLength, 'a' + i % 26);
+        ASSERT_TRUE(AppendChatLine(log, line, 15));
+    }
+    const QTextDocument* document = log.document();
+    EXPECT_LE(document->characterCount(), (4 << 20) + LineLength);
+    EXPECT_GE(document->characterCount(), (4 << 20) - LineLength);
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.text().size(), LineLength);
+    EXPECT_EQ(document->lastBlock().text(), QString(LineLength, QChar('a' + 19)));
+
+    // A short line after them still shows, and the long ones before it go as needed.
+    ASSERT_TRUE(AppendChatLine(log, "short", 14));
+    EXPECT_EQ(document->lastBlock().text(), "short");
+    EXPECT_LE(document->characterCount(), (4 << 20) + LineLength);
+}
+
+}  // namespace
+}  // namespace orv::test
