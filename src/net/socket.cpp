@@ -24,6 +24,7 @@ void SetMessageSink(MessageSink sink) { messageSink = sink; }
 GameSocket::GameSocket()
 {
     SetLink(this);
+    socket_.setReadBufferSize(static_cast<qint64>(MaxReceivedAhead));
     connect(&socket_, &QTcpSocket::readyRead, this, &GameSocket::IncomingData);
 }
 
@@ -70,12 +71,17 @@ void GameSocket::Close() { socket_.abort(); }
 
 void GameSocket::IncomingData()
 {
-    if (!IsConnected()) return;
-    const QByteArray bytes = socket_.readAll();
-    if (!framer_.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        // A message beyond any real size: the peer does not speak the protocol. It is dropped
-        // as a lost connection is; what it sent complete before that is still handled.
-        socket_.abort();
+    // Bytes that arrived before the connection closed are still taken, as they always were.
+    const std::size_t ahead = framer_.Pending().size();
+    if (socket_.bytesAvailable() > 0 && ahead < MaxReceivedAhead) {
+        // No more than is there: a read of more sets aside room for all of it first.
+        const QByteArray bytes =
+            socket_.read(std::min(socket_.bytesAvailable(), static_cast<qint64>(MaxReceivedAhead - ahead)));
+        if (!framer_.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            // A message beyond any real size: the peer does not speak the protocol. It is dropped
+            // as a lost connection is; what it sent complete before that is still handled.
+            socket_.abort();
+        }
     }
     QueueHandling();
 }
@@ -91,7 +97,11 @@ void GameSocket::HandleNextMessage()
         // Empty messages (two terminators in a row) are skipped without the dispatcher.
         while ((message = framer_.Next()) && message->empty()) {
         }
-        if (!message) return;
+        if (!message) {
+            // Everything taken in is handled: take in what waited in the socket meanwhile.
+            IncomingData();
+            return;
+        }
         // Before the handler runs: should it open a modal dialog, this queued call keeps the
         // following messages flowing inside the dialog's event loop, in order.
         QueueHandling();

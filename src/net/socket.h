@@ -43,6 +43,12 @@ public:
     quint16 Port() const { return port_; }
     const MessageFramer& ReceiveBuffer() const { return framer_; }
 
+    // The most bytes taken in ahead of the handlers; the rest waits in the socket and in the
+    // kernel, so a server that sends faster than the game handles is slowed down by TCP
+    // instead of growing our memory. Above the longest incomplete message, so that one that
+    // grows too long is still caught.
+    static constexpr std::size_t MaxReceivedAhead = 2 * MaxIncompleteMessage;
+
 private:
     void IncomingData();
     void HandleNextMessage();

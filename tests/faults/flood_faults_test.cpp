@@ -4,8 +4,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/state.h"
+#include "dispatch/dispatch.h"
 #include "faults/fault_fixture.h"
 #include "game/loop.h"
 #include "net/socket.h"
@@ -17,6 +19,49 @@ namespace orv::test {
 namespace {
 
 using FloodFaults = ClientFaults;
+
+// A handler slower than the loopback: each message takes 100 microseconds.
+std::size_t slowHandled = 0;
+std::string slowLastMessage;
+void SlowHandler(std::string_view message)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    ++slowHandled;
+    slowLastMessage = message;
+}
+
+// A server that sends far faster than the client handles: the client takes in no more than
+// MaxReceivedAhead ahead of its handlers, TCP holds the rest back in the sender, and every
+// message is still handled, in order.
+TEST_F(FloodFaults, ASenderFasterThanTheHandlersIsHeldBackNotBuffered)
+{
+    constexpr std::size_t Messages = 12000;
+    const std::string payload(1 << 10, 'p');
+    std::string flood;
+    for (std::size_t i = 0; i < Messages; ++i) flood += ServerMessage({"x", std::to_string(i), payload});
+    ASSERT_GT(flood.size(), 4 * GameSocket::MaxReceivedAhead);
+
+    slowHandled = 0;
+    SetMessageSink(&SlowHandler);
+    std::size_t mostBuffered = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { mostBuffered = std::max(mostBuffered, Socket().ReceiveBuffer().Pending().size()); });
+    sampler.start(1);
+    server->SendRaw(flood);
+    const bool all = ServiceUntil([] { return slowHandled == Messages; }, 60000);
+    sampler.stop();
+    SetMessageSink(&HandleData);
+
+    EXPECT_TRUE(all) << slowHandled << " of " << Messages;
+    std::string last = ServerMessage({"x", std::to_string(Messages - 1), payload});
+    last.pop_back();  // the terminator
+    EXPECT_EQ(slowLastMessage, last);
+    EXPECT_GT(mostBuffered, 0u);
+    EXPECT_LE(mostBuffered, GameSocket::MaxReceivedAhead);
+}
 
 TEST_F(FloodFaults, AHundredThousandChatLinesKeepTheNewestTenThousand)
 {
