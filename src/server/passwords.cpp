@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include <sodium.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace orv::server {
 namespace {
@@ -16,6 +18,17 @@ void Wipe(std::string& secret)
 {
     if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
     secret.clear();
+}
+
+// A hash takes whole cores for a good part of a second: the worker threads run at a lower priority,
+// so a burst of logins never holds up the game's thread and everyone's steps. (On Linux each
+// thread has its own nice value.)
+void YieldToTheGame()
+{
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }
 
 }  // namespace
@@ -54,6 +67,7 @@ void PasswordWorker::Hash(std::string password, std::function<void(std::optional
     QObject* receiver = receiver_;
     const HashCost cost = cost_;
     pool_.start([receiver, cost, password = std::move(password), done = std::move(done)]() mutable {
+        YieldToTheGame();
         auto hash = HashPassword(password, cost);
         Wipe(password);
         // Posted to the receiver's thread: the answer runs there, between two events.
@@ -66,6 +80,7 @@ void PasswordWorker::Verify(std::string hash, std::string password, std::functio
 {
     QObject* receiver = receiver_;
     pool_.start([receiver, hash = std::move(hash), password = std::move(password), done = std::move(done)]() mutable {
+        YieldToTheGame();
         const bool matches = VerifyPassword(hash, password);
         Wipe(password);
         QMetaObject::invokeMethod(receiver, [done = std::move(done), matches] { done(matches); },

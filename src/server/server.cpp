@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -32,7 +34,17 @@ Connection::Connection(Server& server, std::uint64_t id, QTcpSocket* socket, con
 void Connection::Send(const std::string& message)
 {
     if (closing || overflowed) return;
-    socket->write(message.data(), static_cast<qint64>(message.size()));
+    // With nothing waiting in Qt's buffer the message goes straight to the kernel: one system call,
+    // where Qt would arm a write notifier and wait for the next turn of the event loop, for each
+    // player a step is shown to. What the kernel does not take, and any failure, is left to Qt.
+    std::size_t written = 0;
+    if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), message.data(), message.size(),
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) written = static_cast<std::size_t>(n);
+        if (written == message.size()) return;
+    }
+    socket->write(message.data() + written, static_cast<qint64>(message.size() - written));
     if (static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
     // Closed after the current event: the sender may be walking the players of a map.
     overflowed = true;
@@ -101,6 +113,9 @@ void Server::Accept()
         // than its requests are handled is held back by TCP itself.
         socket->setReadBufferSize(static_cast<qint64>(options_.limits.maxRequestBytes));
         socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        // Replies are small and timed: without this, Nagle's algorithm holds a message back until
+        // the client's delayed acknowledgement of the previous one (up to 40 ms on Linux).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const std::uint64_t id = nextId_++;
         auto owned = std::make_unique<Connection>(*this, id, socket, options_.limits);
         Connection& c = *owned;
