@@ -163,12 +163,19 @@ void Runner::Walk(double now)
 int Runner::Go()
 {
     const int walkers = options_.players;
-    if (Connect()) {
+    const bool connected = Connect();
+    if (connected) {
         const double setupEnd = Now() + options_.setupSeconds * 1000;
         while (!SetupDone() && Now() < setupEnd) Poll(setupEnd);
         if (!SetupDone()) shared_.Error("setting up took longer than " + std::to_string(options_.setupSeconds) + " s");
     }
     const int inGame = Count(Bot::Role::Walker, Bot::Stage::InGame);
+    if (!connected || (walkers && !inGame)) {
+        // Nobody to walk: the report says why.
+        for (const auto& bot : bots_) bot->Socket().Close();
+        Report(0);
+        return 1;
+    }
     Say("walking: %d players in the game\n", inGame);
 
     const double start = Now();
@@ -228,7 +235,8 @@ void Runner::Report(double walked)
     Say("messages received: %ld\n", f.messages);
     Say("latency to the first other client: %s\n", f.first.Summary().c_str());
     Say("latency to every other client: %s\n", f.every.Summary().c_str());
-    if (options_.logins) {
+    if (options_.logins && shared_.burstStart < 0) Say("logins: 0 of %d, not started\n", options_.logins);
+    if (options_.logins && shared_.burstStart >= 0) {
         Latencies took;
         double last = shared_.burstStart;
         int answered = 0;
