@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include <sched.h>
 #include <sodium.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orv::server {
@@ -20,15 +20,17 @@ void Wipe(std::string& secret)
     secret.clear();
 }
 
-// A hash takes whole cores for a good part of a second: the worker threads run at a lower priority,
-// so a burst of logins never holds up the game's thread and everyone's steps. (On Linux each
-// thread has its own nice value.)
+// A hash takes a whole core for a good part of a second. The worker threads are scheduled as batch
+// work (Linux, per thread): the game's thread, waking for a request, goes first, so a burst of
+// logins does not hold up everyone's steps; the hashes keep their full share of the cores (a lower
+// nice value made logins ten times slower while other programs kept the machine busy).
 void YieldToTheGame()
 {
-    thread_local bool lowered = false;
-    if (lowered) return;
-    lowered = true;
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    thread_local bool batch = false;
+    if (batch) return;
+    batch = true;
+    const sched_param none{};
+    ::sched_setscheduler(::gettid(), SCHED_BATCH, &none);
 }
 
 }  // namespace
