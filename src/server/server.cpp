@@ -34,18 +34,11 @@ Connection::Connection(Server& server, std::uint64_t id, QTcpSocket* socket, con
 void Connection::Send(const std::string& message)
 {
     if (closing || overflowed) return;
-    // With nothing waiting in Qt's buffer the message goes straight to the kernel: one system call,
-    // where Qt would arm a write notifier and wait for the next turn of the event loop, for each
-    // player a step is shown to. What the kernel does not take, and any failure, is left to Qt.
-    std::size_t written = 0;
-    if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
-        const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), message.data(), message.size(),
-            MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) written = static_cast<std::size_t>(n);
-        if (written == message.size()) return;
-    }
-    socket->write(message.data() + written, static_cast<qint64>(message.size() - written));
-    if (static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
+    // Held until the current event is over, so a reply never overtakes the handler's later writes,
+    // and everything one event sends to a client leaves in one system call.
+    if (unflushed.empty()) server.FlushLater(id);
+    unflushed += message;
+    if (unflushed.size() + static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
     // Closed after the current event: the sender may be walking the players of a map.
     overflowed = true;
     Server* owner = &server;
@@ -53,6 +46,40 @@ void Connection::Send(const std::string& message)
     QTimer::singleShot(0, owner, [owner, closed] {
         if (Connection* c = owner->Find(closed)) owner->Close(*c, "dropped: it does not read what it is sent");
     });
+}
+
+void Connection::Flush()
+{
+    if (unflushed.empty()) return;
+    // With nothing waiting in Qt's buffer the bytes go straight to the kernel: one system call,
+    // where Qt would arm a write notifier and wait for the next turn of the event loop, for each
+    // player a step is shown to. What the kernel does not take, and any failure, is left to Qt.
+    std::size_t written = 0;
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        unflushed.clear();  // the client is gone
+        return;
+    }
+    if (socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), unflushed.data(), unflushed.size(),
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) written = static_cast<std::size_t>(n);
+    }
+    if (written < unflushed.size())
+        socket->write(unflushed.data() + written, static_cast<qint64>(unflushed.size() - written));
+    unflushed.clear();
+}
+
+void Server::FlushLater(std::uint64_t id)
+{
+    if (toFlush_.empty()) {
+        QMetaObject::invokeMethod(this, [this] {
+            std::vector<std::uint64_t> ids;
+            ids.swap(toFlush_);
+            for (const std::uint64_t each : ids)
+                if (Connection* c = Find(each)) c->Flush();
+        }, Qt::QueuedConnection);
+    }
+    toFlush_.push_back(id);
 }
 
 Server::Server(Storage& storage, World world, const ServerOptions& options)
@@ -173,9 +200,10 @@ void Server::Finish(std::uint64_t id)
     const auto found = connections_.find(id);
     if (found == connections_.end()) return;
     QTcpSocket* socket = found->second->socket;
+    // What was sent before the close still goes out; a client that never takes it is cut off.
+    found->second->Flush();
     connections_.erase(found);
     socket->disconnect(this);
-    // What was sent before the close still goes out; a client that never takes it is cut off.
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
     socket->disconnectFromHost();
