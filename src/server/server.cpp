@@ -71,15 +71,18 @@ void Connection::Flush()
 
 void Server::FlushLater(std::uint64_t id)
 {
-    if (toFlush_.empty()) {
-        QMetaObject::invokeMethod(this, [this] {
-            std::vector<std::uint64_t> ids;
-            ids.swap(toFlush_);
-            for (const std::uint64_t each : ids)
-                if (Connection* c = Find(each)) c->Flush();
-        }, Qt::QueuedConnection);
-    }
+    // Inside a request or a tick the flush comes at its end; elsewhere a posted call does it (a
+    // posted call for every request would cost a wake-up of the event loop each).
+    if (toFlush_.empty() && !handling_) QMetaObject::invokeMethod(this, [this] { FlushAll(); }, Qt::QueuedConnection);
     toFlush_.push_back(id);
+}
+
+void Server::FlushAll()
+{
+    std::vector<std::uint64_t> ids;
+    ids.swap(toFlush_);
+    for (const std::uint64_t each : ids)
+        if (Connection* c = Find(each)) c->Flush();
 }
 
 Server::Server(Storage& storage, World world, const ServerOptions& options)
@@ -91,11 +94,13 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
     connect(&tick_, &QTimer::timeout, this, [this] {
+        ++handling_;
         try {
             world_.Tick();
         } catch (const StorageError& error) {
             Log(std::string("storage failed during the world's tick: ") + error.what());
         }
+        if (--handling_ == 0) FlushAll();
     });
     if (options.tick) tick_.start(500);
 }
@@ -210,6 +215,13 @@ void Server::Finish(std::uint64_t id)
 }
 
 void Server::Pump(std::uint64_t id)
+{
+    ++handling_;
+    ReadRequests(id);
+    if (--handling_ == 0) FlushAll();
+}
+
+void Server::ReadRequests(std::uint64_t id)
 {
     Connection* c = Find(id);
     if (!c) return;

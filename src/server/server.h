@@ -98,12 +98,14 @@ public:
     void Close(Connection& c, const std::string& reason);
     // Reads and handles what the connection has buffered, within its limits.
     void Pump(std::uint64_t id);
-    // Flushes the connection once the current event is over.
+    // Flushes the connection once the current request, tick or event is over.
     void FlushLater(std::uint64_t id);
 
 private:
     void Accept();
     void Finish(std::uint64_t id);
+    void ReadRequests(std::uint64_t id);
+    void FlushAll();
     int ConnectionsFrom(const std::string& address) const;
 
     Storage& storage_;
@@ -117,6 +119,7 @@ private:
     std::set<long long> sessions_;
     std::uint64_t nextId_ = 1;
     std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
+    int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
 };
 
