@@ -1,6 +1,7 @@
 // Combat, experience and growth, spells, NPCs at play, regeneration: docs/rules.md sections 2, 3, 6, 7.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "server/combat_rules.h"
 #include "server/game_world.h"
@@ -492,6 +493,8 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
 
 void GameWorld::Regenerate()
 {
+    std::vector<Player*> changed;
+    std::vector<const Character*> characters;
     for (int i = 1; i <= MaxPlayers; ++i) {
         Player* p = Find(i);
         if (!p || !p->entered) continue;
@@ -502,9 +505,12 @@ void GameWorld::Regenerate()
         c.mp = std::min(max.mp, c.mp + 1 + c.magi / 4);
         c.sp = std::min(max.sp, c.sp + 3 + c.speed / 4);
         if (c.hp == before.hp && c.mp == before.mp && c.sp == before.sp) continue;
-        Commit(*p);
-        SendVitals(*p);
+        changed.push_back(p);
+        characters.push_back(&c);
     }
+    // One transaction for the whole tick: a flush per player held the game up for all of them.
+    storage_.SaveCharacters(characters);
+    for (Player* p : changed) SendVitals(*p);
 }
 
 }  // namespace orv::server

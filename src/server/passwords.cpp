@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include <sched.h>
 #include <sodium.h>
+#include <unistd.h>
 
 namespace orv::server {
 namespace {
@@ -16,6 +18,19 @@ void Wipe(std::string& secret)
 {
     if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
     secret.clear();
+}
+
+// A hash takes a whole core for a good part of a second. The worker threads are scheduled as batch
+// work (Linux, per thread): the game's thread, waking for a request, goes first, so a burst of
+// logins does not hold up everyone's steps; the hashes keep their full share of the cores (a lower
+// nice value made logins ten times slower while other programs kept the machine busy).
+void YieldToTheGame()
+{
+    thread_local bool batch = false;
+    if (batch) return;
+    batch = true;
+    const sched_param none{};
+    ::sched_setscheduler(::gettid(), SCHED_BATCH, &none);
 }
 
 }  // namespace
@@ -54,6 +69,7 @@ void PasswordWorker::Hash(std::string password, std::function<void(std::optional
     QObject* receiver = receiver_;
     const HashCost cost = cost_;
     pool_.start([receiver, cost, password = std::move(password), done = std::move(done)]() mutable {
+        YieldToTheGame();
         auto hash = HashPassword(password, cost);
         Wipe(password);
         // Posted to the receiver's thread: the answer runs there, between two events.
@@ -66,6 +82,7 @@ void PasswordWorker::Verify(std::string hash, std::string password, std::functio
 {
     QObject* receiver = receiver_;
     pool_.start([receiver, hash = std::move(hash), password = std::move(password), done = std::move(done)]() mutable {
+        YieldToTheGame();
         const bool matches = VerifyPassword(hash, password);
         Wipe(password);
         QMetaObject::invokeMethod(receiver, [done = std::move(done), matches] { done(matches); },

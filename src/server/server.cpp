@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -32,8 +34,11 @@ Connection::Connection(Server& server, std::uint64_t id, QTcpSocket* socket, con
 void Connection::Send(const std::string& message)
 {
     if (closing || overflowed) return;
-    socket->write(message.data(), static_cast<qint64>(message.size()));
-    if (static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
+    // Held until the current event is over, so a reply never overtakes the handler's later writes,
+    // and everything one event sends to a client leaves in one system call.
+    if (unflushed.empty()) server.FlushLater(id);
+    unflushed += message;
+    if (unflushed.size() + static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
     // Closed after the current event: the sender may be walking the players of a map.
     overflowed = true;
     Server* owner = &server;
@@ -41,6 +46,43 @@ void Connection::Send(const std::string& message)
     QTimer::singleShot(0, owner, [owner, closed] {
         if (Connection* c = owner->Find(closed)) owner->Close(*c, "dropped: it does not read what it is sent");
     });
+}
+
+void Connection::Flush()
+{
+    if (unflushed.empty()) return;
+    // With nothing waiting in Qt's buffer the bytes go straight to the kernel: one system call,
+    // where Qt would arm a write notifier and wait for the next turn of the event loop, for each
+    // player a step is shown to. What the kernel does not take, and any failure, is left to Qt.
+    std::size_t written = 0;
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        unflushed.clear();  // the client is gone
+        return;
+    }
+    if (socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(socket->socketDescriptor()), unflushed.data(), unflushed.size(),
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) written = static_cast<std::size_t>(n);
+    }
+    if (written < unflushed.size())
+        socket->write(unflushed.data() + written, static_cast<qint64>(unflushed.size() - written));
+    unflushed.clear();
+}
+
+void Server::FlushLater(std::uint64_t id)
+{
+    // Inside a request or a tick the flush comes at its end; elsewhere a posted call does it (a
+    // posted call for every request would cost a wake-up of the event loop each).
+    if (toFlush_.empty() && !handling_) QMetaObject::invokeMethod(this, [this] { FlushAll(); }, Qt::QueuedConnection);
+    toFlush_.push_back(id);
+}
+
+void Server::FlushAll()
+{
+    std::vector<std::uint64_t> ids;
+    ids.swap(toFlush_);
+    for (const std::uint64_t each : ids)
+        if (Connection* c = Find(each)) c->Flush();
 }
 
 Server::Server(Storage& storage, World world, const ServerOptions& options)
@@ -52,11 +94,13 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
     connect(&tick_, &QTimer::timeout, this, [this] {
+        ++handling_;
         try {
             world_.Tick();
         } catch (const StorageError& error) {
             Log(std::string("storage failed during the world's tick: ") + error.what());
         }
+        if (--handling_ == 0) FlushAll();
     });
     if (options.tick) tick_.start(500);
 }
@@ -101,6 +145,9 @@ void Server::Accept()
         // than its requests are handled is held back by TCP itself.
         socket->setReadBufferSize(static_cast<qint64>(options_.limits.maxRequestBytes));
         socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        // Replies are small and timed: without this, Nagle's algorithm holds a message back until
+        // the client's delayed acknowledgement of the previous one (up to 40 ms on Linux).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const std::uint64_t id = nextId_++;
         auto owned = std::make_unique<Connection>(*this, id, socket, options_.limits);
         Connection& c = *owned;
@@ -158,15 +205,23 @@ void Server::Finish(std::uint64_t id)
     const auto found = connections_.find(id);
     if (found == connections_.end()) return;
     QTcpSocket* socket = found->second->socket;
+    // What was sent before the close still goes out; a client that never takes it is cut off.
+    found->second->Flush();
     connections_.erase(found);
     socket->disconnect(this);
-    // What was sent before the close still goes out; a client that never takes it is cut off.
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
     socket->disconnectFromHost();
 }
 
 void Server::Pump(std::uint64_t id)
+{
+    ++handling_;
+    ReadRequests(id);
+    if (--handling_ == 0) FlushAll();
+}
+
+void Server::ReadRequests(std::uint64_t id)
 {
     Connection* c = Find(id);
     if (!c) return;

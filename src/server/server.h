@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "protocol/wire.h"
@@ -43,6 +44,8 @@ public:
 
     // Queues the message; a client that lets more than maxUnsent bytes pile up is dropped.
     void Send(const std::string& message) override;
+    // Hands what Send held to the kernel (or to Qt's buffer).
+    void Flush();
 
     Server& server;
     const std::uint64_t id;
@@ -57,6 +60,7 @@ public:
     bool resumeScheduled = false;    // flood control will read on later
     bool closing = false;
     bool overflowed = false;
+    std::string unflushed;  // sent during the current event, not yet handed on
     std::size_t maxUnsent;
 };
 
@@ -94,10 +98,14 @@ public:
     void Close(Connection& c, const std::string& reason);
     // Reads and handles what the connection has buffered, within its limits.
     void Pump(std::uint64_t id);
+    // Flushes the connection once the current request, tick or event is over.
+    void FlushLater(std::uint64_t id);
 
 private:
     void Accept();
     void Finish(std::uint64_t id);
+    void ReadRequests(std::uint64_t id);
+    void FlushAll();
     int ConnectionsFrom(const std::string& address) const;
 
     Storage& storage_;
@@ -110,6 +118,8 @@ private:
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::set<long long> sessions_;
     std::uint64_t nextId_ = 1;
+    std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
+    int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
 };
 

@@ -49,6 +49,13 @@ void Statement::Run()
 {
     while (Step()) {
     }
+    sqlite3_reset(stmt_);
+}
+
+void Statement::Reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 long long Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -78,7 +85,22 @@ Database::Database(const std::string& path)
     sqlite3_busy_timeout(db_, 5000);
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database()
+{
+    cached_.clear();
+    sqlite3_close_v2(db_);
+}
+
+Statement& Database::Cached(const std::string& sql)
+{
+    auto& statement = cached_[sql];
+    if (!statement) {
+        statement = std::make_unique<Statement>(db_, sql);
+    } else {
+        statement->Reset();
+    }
+    return *statement;
+}
 
 void Database::Exec(const char* sql)
 {
@@ -93,7 +115,7 @@ void Database::Exec(const char* sql)
 long long Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::Changes() const { return sqlite3_changes(db_); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) { db_.Cached("BEGIN IMMEDIATE").Run(); }
 
 Transaction::~Transaction()
 {
@@ -107,7 +129,7 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    db_.Exec("COMMIT");
+    db_.Cached("COMMIT").Run();
     done_ = true;
 }
 

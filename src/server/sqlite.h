@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,8 +46,10 @@ public:
 
     // Steps once: true when a row is there to read.
     bool Step();
-    // Steps to the end (for statements that return no rows).
+    // Steps to the end (for statements that return no rows), then resets for the next run.
     void Run();
+    // Back to before the first step, parameters cleared.
+    void Reset();
 
     long long Int(int column) const;
     std::string Text(int column) const;
@@ -77,11 +81,15 @@ public:
     // Runs fixed SQL text of the program's own (schema, pragmas); never text from outside.
     void Exec(const char* sql);
     Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+    // The statement prepared on first use and kept, reset, for the connection's life: for the
+    // statements run on every step of every player, whose parsing would cost more than their work.
+    Statement& Cached(const std::string& sql);
     long long LastInsertId() const;
     int Changes() const;
 
 private:
     sqlite3* db_ = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>> cached_;  // finalized before the connection closes
 };
 
 // BEGIN IMMEDIATE at construction; the changes are kept only by Commit.

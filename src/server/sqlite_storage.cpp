@@ -225,11 +225,11 @@ Character ReadCharacter(const Statement& s)
 // Switches the connection to commits without a flush for one scope.
 class LightCommits {
 public:
-    explicit LightCommits(Database& db) : db_(db) { db_.Exec("PRAGMA synchronous = NORMAL"); }
+    explicit LightCommits(Database& db) : db_(db) { db_.Cached("PRAGMA synchronous = NORMAL").Run(); }
     ~LightCommits()
     {
         try {
-            db_.Exec("PRAGMA synchronous = FULL");
+            db_.Cached("PRAGMA synchronous = FULL").Run();
         } catch (const SqlError&) {
         }
     }
@@ -345,18 +345,18 @@ std::vector<Character> SqliteStorage::Characters(long long accountId)
 
 void SqliteStorage::WriteCharacterItems(const Character& c)
 {
-    db_->Prepare("DELETE FROM inventory WHERE character_id = ?").BindAll(c.id).Run();
-    db_->Prepare("DELETE FROM character_spells WHERE character_id = ?").BindAll(c.id).Run();
+    db_->Cached("DELETE FROM inventory WHERE character_id = ?").BindAll(c.id).Run();
+    db_->Cached("DELETE FROM character_spells WHERE character_id = ?").BindAll(c.id).Run();
     for (int slot = 1; slot <= MaxInv; ++slot) {
         const InvSlotRec& item = c.inv[slot];
         if (item.Num == 0) continue;
-        db_->Prepare("INSERT INTO inventory (character_id, slot, item, value, dur) VALUES (?, ?, ?, ?, ?)")
+        db_->Cached("INSERT INTO inventory (character_id, slot, item, value, dur) VALUES (?, ?, ?, ?, ?)")
             .BindAll(c.id, slot, item.Num, item.Value, item.Dur)
             .Run();
     }
     for (int slot = 1; slot <= MaxPlayerSpells; ++slot) {
         if (c.spells[slot] == 0) continue;
-        db_->Prepare("INSERT INTO character_spells (character_id, slot, spell) VALUES (?, ?, ?)")
+        db_->Cached("INSERT INTO character_spells (character_id, slot, spell) VALUES (?, ?, ?)")
             .BindAll(c.id, slot, c.spells[slot])
             .Run();
     }
@@ -396,24 +396,36 @@ bool SqliteStorage::DeleteCharacter(long long accountId, int slot)
 void SqliteStorage::SavePosition(const Character& c)
 {
     LightCommits light(*db_);
-    Transaction t(*db_);
-    db_->Prepare("UPDATE characters SET map = ?, x = ?, y = ?, dir = ? WHERE id = ?")
+    // One statement is its own transaction.
+    db_->Cached("UPDATE characters SET map = ?, x = ?, y = ?, dir = ? WHERE id = ?")
         .BindAll(c.map, c.x, c.y, c.dir, c.id)
         .Run();
-    t.Commit();
 }
 
 void SqliteStorage::SaveCharacter(const Character& c)
 {
     Transaction t(*db_);
-    db_->Prepare("UPDATE characters SET sprite = ?, level = ?, exp = ?, points = ?, pk = ?, hp = ?, mp = ?, sp = ?, "
+    WriteCharacter(c);
+    t.Commit();
+}
+
+void SqliteStorage::SaveCharacters(const std::vector<const Character*>& characters)
+{
+    if (characters.empty()) return;
+    Transaction t(*db_);
+    for (const Character* c : characters) WriteCharacter(*c);
+    t.Commit();
+}
+
+void SqliteStorage::WriteCharacter(const Character& c)
+{
+    db_->Cached("UPDATE characters SET sprite = ?, level = ?, exp = ?, points = ?, pk = ?, hp = ?, mp = ?, sp = ?, "
                  "str = ?, def = ?, speed = ?, magi = ?, map = ?, x = ?, y = ?, dir = ?, armor_slot = ?, "
                  "weapon_slot = ?, helmet_slot = ?, shield_slot = ? WHERE id = ?")
         .BindAll(c.sprite, c.level, c.exp, c.points, c.pk, c.hp, c.mp, c.sp, c.str, c.def, c.speed, c.magi, c.map, c.x,
             c.y, c.dir, c.armorSlot, c.weaponSlot, c.helmetSlot, c.shieldSlot, c.id)
         .Run();
     WriteCharacterItems(c);
-    t.Commit();
 }
 
 bool SqliteStorage::HasWorld()

@@ -30,6 +30,7 @@ public:
     bool DeleteCharacter(long long accountId, int slot) override;
     void SavePosition(const Character& character) override;
     void SaveCharacter(const Character& character) override;
+    void SaveCharacters(const std::vector<const Character*>& characters) override;
 
     bool HasWorld() override;
     void StoreWorld(const World& world) override;
@@ -54,6 +55,8 @@ public:
 private:
     void Migrate();
     void WriteCharacterItems(const Character& character);
+    // The character's row and items, inside the caller's transaction.
+    void WriteCharacter(const Character& character);
     // The writes of one definition, inside the caller's transaction.
     void WriteItem(int number, const ItemRec& item);
     void WriteNpc(int number, const NpcRec& npc);

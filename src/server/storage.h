@@ -53,6 +53,9 @@ public:
     virtual void SavePosition(const Character& character) = 0;
     // Everything of the character (vitals, stats, inventory, spells, position).
     virtual void SaveCharacter(const Character& character) = 0;
+    // Several characters in one transaction, so one flush to the disk: the world's regeneration
+    // changes many players in the same tick, and the game waits for each flush.
+    virtual void SaveCharacters(const std::vector<const Character*>& characters) = 0;
 
     // The world: empty in a new database until StoreWorld fills it.
     virtual bool HasWorld() = 0;

@@ -204,5 +204,35 @@ TEST_F(StorageTest, TheFileIsPrivateAndANewerSchemaIsRefused)
     EXPECT_THROW(SqliteStorage s(dir.filePath("no/such/folder/x.db").toStdString()), StorageError);
 }
 
+TEST_F(StorageTest, CharactersSavedTogetherAndStepAfterStep)
+{
+    SqliteStorage s(Path());
+    s.StoreWorld(DefaultWorldRecords());
+    s.AddAccount("Ann", "h");
+    s.AddAccount("Bob", "h");
+    const long long ann = s.FindAccount("Ann")->id, bob = s.FindAccount("Bob")->id;
+    Character zed = NewCharacter(DefaultWorldRecords(), "Zed", 0, SexMale, 1);
+    Character yol = NewCharacter(DefaultWorldRecords(), "Yol", 0, SexFemale, 1);
+    ASSERT_EQ(s.AddCharacter(ann, zed), AddResult::Added);
+    ASSERT_EQ(s.AddCharacter(bob, yol), AddResult::Added);
+    // The statements kept for every step run again with new values each time.
+    for (int x = 1; x <= 3; ++x) {
+        zed.x = static_cast<Byte>(x);
+        s.SavePosition(zed);
+    }
+    EXPECT_EQ(s.Characters(ann)[0].x, 3);
+    zed.hp = 3;
+    zed.inv[2] = InvSlotRec{4, 1, 12};
+    yol.mp = 1;
+    yol.spells[1] = 2;
+    s.SaveCharacters({&zed, &yol});
+    s.SaveCharacters({});
+    EXPECT_EQ(s.Characters(ann)[0], zed);
+    EXPECT_EQ(s.Characters(bob)[0], yol);
+    zed.inv[2] = InvSlotRec{};
+    s.SaveCharacters({&zed});
+    EXPECT_EQ(s.Characters(ann)[0], zed);
+}
+
 }  // namespace
 }  // namespace orv::server
