@@ -33,6 +33,10 @@ struct ServerLimits {
     double messageBurst = 100;                   // ... and the burst
     int maxConnections = 256;
     int maxConnectionsPerAddress = 16;
+    // A connection that has not logged in this long after it opened, or that has held part of a
+    // request this long, is closed: idle or trickling sockets cannot hold the slots forever.
+    Millis loginTimeout = 60'000;
+    Millis requestTimeout = 60'000;
 };
 
 class Server;
@@ -58,6 +62,8 @@ public:
     bool closing = false;
     bool overflowed = false;
     std::size_t maxUnsent;
+    Millis openedAt = 0;      // for the login time-out
+    Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
 };
 
 struct ServerOptions {
@@ -94,11 +100,17 @@ public:
     void Close(Connection& c, const std::string& reason);
     // Reads and handles what the connection has buffered, within its limits.
     void Pump(std::uint64_t id);
+    // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
+    // was refused (too many connections). The listener's way in, and in-process tests' too.
+    std::uint64_t Adopt(QTcpSocket* socket);
 
 private:
     void Accept();
+    // Closes the connections that overstayed their login or request time-out.
+    void Sweep();
     void Finish(std::uint64_t id);
-    int ConnectionsFrom(const std::string& address) const;
+    // The open connections from that address, or from anywhere.
+    int ConnectionsFrom(const std::optional<std::string>& address) const;
 
     Storage& storage_;
     ServerOptions options_;
@@ -111,9 +123,13 @@ private:
     std::set<long long> sessions_;
     std::uint64_t nextId_ = 1;
     QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
+    QTimer sweep_; // the time-outs of connections
 };
 
 // One line to the server's log (stderr), with the time.
 void Log(const std::string& line);
+// Sends the log's lines elsewhere (nullptr: back to stderr); for in-process tests and fuzzing.
+using LogSink = void (*)(const std::string& line);
+void SetLogSink(LogSink sink);
 
 }  // namespace orv::server
