@@ -246,9 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
         }
-        // The client goes away in the middle of whatever it was doing.
+        // The client goes away in the middle of whatever it was doing. The rest of its close (a
+        // timer that would outlive this input) is left to the server's end, so an ordinary input
+        // frees all it made and libFuzzer's costly leak check stays for the real leaks.
         if (server.Find(id)) socket->disconnectFromHost();
-        QCoreApplication::processEvents();
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
