@@ -218,6 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.seed = 1;
     options.tick = false;
     options.limits.messageBurst = 1e9;  // every message of the input is handled now, not later
+    // The sweep runs on a real timer: no time-out may depend on when it happens to fire.
+    options.limits.loginTimeout = options.limits.requestTimeout = Millis{1} << 50;
     fakeNow = 1'000'000;
     {
         Server server(storage, t.world, options);

@@ -224,6 +224,11 @@ void Server::Pump(std::uint64_t id)
     const ServerLimits& limits = options_.limits;
     while (!c->closing && !c->busy) {
         if (!c->framer.HasComplete()) {
+            // Part of a request waiting for its rest starts the request time-out.
+            if (c->framer.Pending().empty())
+                c->partialSince = -1;
+            else if (c->partialSince < 0)
+                c->partialSince = Now();
             if (c->socket->bytesAvailable() <= 0) return;
             const QByteArray bytes = c->socket->read(static_cast<qint64>(limits.maxRequestBytes));
             if (!c->framer.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
@@ -231,10 +236,6 @@ void Server::Pump(std::uint64_t id)
                 Close(*c, "dropped: a request longer than " + std::to_string(limits.maxRequestBytes) + " bytes");
                 return;
             }
-            if (c->framer.Pending().empty() || c->framer.HasComplete())
-                c->partialSince = -1;
-            else if (c->partialSince < 0)
-                c->partialSince = Now();
             continue;
         }
         const Millis now = Now();
@@ -246,6 +247,7 @@ void Server::Pump(std::uint64_t id)
             }
             return;
         }
+        c->partialSince = -1;
         const auto message = c->framer.Next();
         if (message && !message->empty()) Dispatch(*this, *c, *message);
     }
