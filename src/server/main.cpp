@@ -115,7 +115,9 @@ int main(int argc, char** argv)
             storage.StoreWorld(world);
             Log("new database " + dbPath + " filled with the default world");
         }
+        if (options->readOnlyDb) storage.RefuseWrites();
         ServerOptions serverOptions;
+        if (options->timeouts > 0) serverOptions.limits.loginTimeout = serverOptions.limits.requestTimeout = options->timeouts;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         Server server(storage, storage.LoadWorld(), serverOptions);

@@ -66,6 +66,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.fastHashes = true;
         } else if (arg == "--still-world") {
             options.stillWorld = true;
+        } else if (arg == "--test-timeouts") {
+            const std::string* text = value("a number of milliseconds");
+            if (!text) return std::nullopt;
+            const auto ms = WholeNumber(*text, 1, 3'600'000);
+            if (!ms) {
+                error = "--test-timeouts needs a number of milliseconds, not '" + *text + "'";
+                return std::nullopt;
+            }
+            options.timeouts = *ms;
+        } else if (arg == "--test-read-only-db") {
+            options.readOnlyDb = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {

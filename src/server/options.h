@@ -15,6 +15,10 @@ struct Options {
     std::optional<int> audit;       // print the last N entries of the audit trail and exit
     bool fastHashes = false;        // tests only: the cheapest password hashes
     bool stillWorld = false;        // tests only: no world tick, so the maps stay as they started
+    // Hidden, for tests only: the login and request time-outs in ms (0: the defaults), and a
+    // database that refuses every write, as a read-only or full disk would.
+    long long timeouts = 0;
+    bool readOnlyDb = false;
     bool help = false;
     bool version = false;
 };

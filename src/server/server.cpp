@@ -6,6 +6,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -14,8 +15,22 @@
 
 namespace orv::server {
 
+namespace {
+
+LogSink logSink = nullptr;
+
+std::string Duration(Millis ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
+void SetLogSink(LogSink sink) { logSink = sink; }
+
 void Log(const std::string& line)
 {
+    if (logSink) return logSink(line);
     const QByteArray time = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
     std::fprintf(stderr, "%s %s\n", time.constData(), line.c_str());
     std::fflush(stderr);
@@ -103,6 +118,9 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
         if (--handling_ == 0) FlushAll();
     });
     if (options.tick) tick_.start(500);
+    connect(&sweep_, &QTimer::timeout, this, [this] { Sweep(); });
+    const Millis shortest = std::min(options.limits.loginTimeout, options.limits.requestTimeout);
+    sweep_.start(static_cast<int>(std::clamp<Millis>(shortest / 4, 10, 1000)));
 }
 
 Server::~Server()
@@ -122,7 +140,8 @@ bool Server::Listen(const QHostAddress& address, quint16 port, std::string& erro
     return false;
 }
 
-Millis Server::Now() const { return QDateTime::currentMSecsSinceEpoch(); }
+// The world's steady clock: the rates and time-outs never jump with the wall clock.
+Millis Server::Now() const { return world_.Now(); }
 
 Connection* Server::Find(std::uint64_t id)
 {
@@ -130,39 +149,70 @@ Connection* Server::Find(std::uint64_t id)
     return found == connections_.end() ? nullptr : found->second.get();
 }
 
-int Server::ConnectionsFrom(const std::string& address) const
+int Server::ConnectionsFrom(const std::optional<std::string>& address) const
 {
     int count = 0;
-    for (const auto& [id, c] : connections_) count += c->address == address && !c->closing;
+    for (const auto& [id, c] : connections_) count += (!address || c->address == *address) && !c->closing;
     return count;
 }
 
 void Server::Accept()
 {
-    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        socket->setParent(this);
-        // Qt stops reading from the network when this much waits unread: a client sending faster
-        // than its requests are handled is held back by TCP itself.
-        socket->setReadBufferSize(static_cast<qint64>(options_.limits.maxRequestBytes));
-        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-        // Replies are small and timed: without this, Nagle's algorithm holds a message back until
-        // the client's delayed acknowledgement of the previous one (up to 40 ms on Linux).
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        const std::uint64_t id = nextId_++;
-        auto owned = std::make_unique<Connection>(*this, id, socket, options_.limits);
-        Connection& c = *owned;
-        const int fromAddress = ConnectionsFrom(c.address);
-        connections_.emplace(id, std::move(owned));
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
-            if (Connection* gone = Find(id)) Close(*gone, "closed by the client");
-        });
-        Log("connection " + std::to_string(id) + " from " + c.address);
-        if (static_cast<int>(connections_.size()) > options_.limits.maxConnections ||
-            fromAddress >= options_.limits.maxConnectionsPerAddress) {
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) Adopt(socket);
+}
+
+std::uint64_t Server::Adopt(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    // Qt stops reading from the network when this much waits unread: a client sending faster
+    // than its requests are handled is held back by TCP itself.
+    socket->setReadBufferSize(static_cast<qint64>(options_.limits.maxRequestBytes));
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // Replies are small and timed: without this, Nagle's algorithm holds a message back until
+    // the client's delayed acknowledgement of the previous one (up to 40 ms on Linux).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const std::uint64_t id = nextId_++;
+    auto owned = std::make_unique<Connection>(*this, id, socket, options_.limits);
+    Connection& c = *owned;
+    c.openedAt = Now();
+    const int fromAddress = ConnectionsFrom(c.address);
+    connections_.emplace(id, std::move(owned));
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+        if (Connection* gone = Find(id)) Close(*gone, "closed by the client");
+    });
+    Log("connection " + std::to_string(id) + " from " + c.address);
+    const bool addressFull = fromAddress >= options_.limits.maxConnectionsPerAddress;
+    if (addressFull || ConnectionsFrom({}) > options_.limits.maxConnections) {
+        // The oldest connection that has not logged in (from the same address, when that is what
+        // is full) makes room: sockets that only wait cannot keep a player out. A real client
+        // logs in right after connecting, and a password check under way is never cut.
+        Connection* idle = nullptr;
+        for (auto& [otherId, other] : connections_)
+            if (otherId != id && !other->closing && !other->busy && other->state == SessionState::Connected &&
+                (!addressFull || other->address == c.address) && (!idle || other->openedAt < idle->openedAt))
+                idle = other.get();
+        if (!idle) {
             c.Send(AlertMsg("The server is full. Please try again in a few minutes."));
             Close(c, "refused: too many connections");
+            return 0;
         }
+        Close(*idle, "dropped: the oldest connection without a login, to make room");
+    }
+    return id;
+}
+
+void Server::Sweep()
+{
+    const Millis now = Now();
+    const ServerLimits& limits = options_.limits;
+    for (auto& [id, c] : connections_) {
+        if (c->closing) continue;
+        // A password check under way is the server's delay, not the client's.
+        if (c->state == SessionState::Connected && !c->busy && now - c->openedAt >= limits.loginTimeout)
+            Close(*c, "timed out: no login within " + Duration(limits.loginTimeout));
+        else if (c->partialSince >= 0 && now - c->partialSince >= limits.requestTimeout)
+            Close(*c, "timed out: a request unfinished for " + Duration(limits.requestTimeout));
     }
 }
 
@@ -229,6 +279,11 @@ void Server::ReadRequests(std::uint64_t id)
     const ServerLimits& limits = options_.limits;
     while (!c->closing && !c->busy) {
         if (!c->framer.HasComplete()) {
+            // Part of a request waiting for its rest starts the request time-out.
+            if (c->framer.Pending().empty())
+                c->partialSince = -1;
+            else if (c->partialSince < 0)
+                c->partialSince = Now();
             if (c->socket->bytesAvailable() <= 0) return;
             const QByteArray bytes = c->socket->read(static_cast<qint64>(limits.maxRequestBytes));
             if (!c->framer.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
@@ -247,6 +302,7 @@ void Server::ReadRequests(std::uint64_t id)
             }
             return;
         }
+        c->partialSince = -1;
         const auto message = c->framer.Next();
         if (message && !message->empty()) Dispatch(*this, *c, *message);
     }

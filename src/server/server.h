@@ -34,6 +34,10 @@ struct ServerLimits {
     double messageBurst = 100;                   // ... and the burst
     int maxConnections = 256;
     int maxConnectionsPerAddress = 16;
+    // A connection that has not logged in this long after it opened, or that has held part of a
+    // request this long, is closed: idle or trickling sockets cannot hold the slots forever.
+    Millis loginTimeout = 60'000;
+    Millis requestTimeout = 60'000;
 };
 
 class Server;
@@ -62,6 +66,8 @@ public:
     bool overflowed = false;
     std::string unflushed;  // sent during the current event, not yet handed on
     std::size_t maxUnsent;
+    Millis openedAt = 0;      // for the login time-out
+    Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
 };
 
 struct ServerOptions {
@@ -100,13 +106,19 @@ public:
     void Pump(std::uint64_t id);
     // Flushes the connection once the current request, tick or event is over.
     void FlushLater(std::uint64_t id);
+    // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
+    // was refused (too many connections). The listener's way in, and in-process tests' too.
+    std::uint64_t Adopt(QTcpSocket* socket);
 
 private:
     void Accept();
+    // Closes the connections that overstayed their login or request time-out.
+    void Sweep();
     void Finish(std::uint64_t id);
     void ReadRequests(std::uint64_t id);
     void FlushAll();
-    int ConnectionsFrom(const std::string& address) const;
+    // The open connections from that address, or from anywhere.
+    int ConnectionsFrom(const std::optional<std::string>& address) const;
 
     Storage& storage_;
     ServerOptions options_;
@@ -121,9 +133,13 @@ private:
     std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
     int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
+    QTimer sweep_; // the time-outs of connections
 };
 
 // One line to the server's log (stderr), with the time.
 void Log(const std::string& line);
+// Sends the log's lines elsewhere (nullptr: back to stderr); for in-process tests and fuzzing.
+using LogSink = void (*)(const std::string& line);
+void SetLogSink(LogSink sink);
 
 }  // namespace orv::server

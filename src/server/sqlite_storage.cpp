@@ -264,6 +264,8 @@ int SqliteStorage::FileSchemaVersion()
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
 
+void SqliteStorage::RefuseWrites() { db_->Exec("PRAGMA query_only = ON"); }
+
 void SqliteStorage::Migrate()
 {
     const int version = FileSchemaVersion();

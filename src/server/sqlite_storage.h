@@ -19,6 +19,9 @@ public:
     // The schema version this program writes; a newer file is refused.
     static int SchemaVersion();
     int FileSchemaVersion();
+    // From now on every write fails (SQLite's query_only), as on a read-only or full disk: for
+    // the tests of how the server meets a storage that cannot change.
+    void RefuseWrites();
 
     std::optional<Account> FindAccount(std::string_view name) override;
     AddResult AddAccount(std::string_view name, std::string_view passwordHash) override;

@@ -23,6 +23,7 @@ public:
     bool Running() const { return process_.state() != QProcess::NotRunning; }
 
     quint16 Port() const { return port_; }
+    qint64 Pid() const { return process_.processId(); }
     QString DatabasePath() const { return dir_.filePath("orvane.db"); }
     QString Folder() const { return dir_.path(); }
     // Everything the server has logged so far.
