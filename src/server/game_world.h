@@ -144,6 +144,9 @@ private:
     // Play helpers.
     void Notice(Player& p, std::string_view text, int color);
     void Commit(Player& p);  // stores the whole character
+    // The same; should storing fail, the character is put back as before and the failure goes on,
+    // so the player keeps exactly what is stored.
+    void Commit(Player& p, const Character& before);
     void SendVitals(Player& p);
     void SendInvSlot(Player& p, int slot);
     int Power(const Character& c) const;

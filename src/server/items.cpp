@@ -33,6 +33,16 @@ Byte* WornSlotFor(Character& c, Byte type)
 
 void GameWorld::Commit(Player& p) { storage_.SaveCharacter(p.character); }
 
+void GameWorld::Commit(Player& p, const Character& before)
+{
+    try {
+        Commit(p);
+    } catch (...) {
+        p.character = before;
+        throw;
+    }
+}
+
 void GameWorld::SendVitals(Player& p)
 {
     const Character& c = p.character;
@@ -132,12 +142,7 @@ void GameWorld::GetItem(int index)
             return;
         }
         if (def.Type != ItemTypeCurrency) c.inv[into].Dur = item.Dur;
-        try {
-            Commit(*p);
-        } catch (...) {
-            c = before;
-            throw;
-        }
+        Commit(*p, before);
         const std::string what = def.Type == ItemTypeCurrency ? std::to_string(item.Value) + " " + def.Name.Trimmed()
                                                               : "a " + def.Name.Trimmed();
         item = MapItemRec{};
@@ -171,12 +176,7 @@ void GameWorld::DropItem(int index, long long slot, long long amount)
     }
     const Character before = c;
     TakeFromSlot(*p, static_cast<int>(slot), value);
-    try {
-        Commit(*p);
-    } catch (...) {
-        c = before;
-        throw;
-    }
+    Commit(*p, before);
     PutOnMap(c.map, c.x, c.y, inv.Num, value, inv.Dur, Now() + DroppedItemMs);
     SendInvSlot(*p, static_cast<int>(slot));
     p->peer->Send(PlayerWornEq(c));
@@ -267,12 +267,7 @@ void GameWorld::UseItem(int index, long long slotNumber)
         }
         c.spells[free] = static_cast<Byte>(def->Data1);
         TakeFromSlot(*p, slot, 1);
-        try {
-            Commit(*p);
-        } catch (...) {
-            c = before;
-            throw;
-        }
+        Commit(*p, before);
         SendInvSlot(*p, slot);
         p->peer->Send(PlayerSpells(c));
         Notice(*p, "You learned " + spell->Name.Trimmed() + ".", ColorLime);
@@ -281,12 +276,7 @@ void GameWorld::UseItem(int index, long long slotNumber)
     default: Notice(*p, "You cannot use that.", ColorRed); return;
     }
     if (used) TakeFromSlot(*p, slot, 1);
-    try {
-        Commit(*p);
-    } catch (...) {
-        c = before;
-        throw;
-    }
+    Commit(*p, before);
     if (used) {
         SendInvSlot(*p, slot);
         SendVitals(*p);

@@ -90,12 +90,7 @@ void GameWorld::TradeRequest(int index, long long offerNumber)
         }
         changed.push_back(slot);
     }
-    try {
-        Commit(*p);
-    } catch (...) {
-        c = before;
-        throw;
-    }
+    Commit(*p, before);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (const int slot : changed) SendInvSlot(*p, slot);
@@ -131,12 +126,7 @@ void GameWorld::FixItem(int index, long long slotNumber)
     const Character before = c;
     inv.Dur = item->Data1;
     TakeFromSlot(*p, gold, cost);
-    try {
-        Commit(*p);
-    } catch (...) {
-        c = before;
-        throw;
-    }
+    Commit(*p, before);
     SendInvSlot(*p, slot);
     SendInvSlot(*p, gold);
     Notice(*p, "Your " + item->Name.Trimmed() + " is as good as new, for " + std::to_string(cost) + " Gold.", ColorLime);
