@@ -27,10 +27,7 @@ protected:
     {
         ResetAllState();
         InstallWindowViews();
-        SetLink(&Socket());
-        Socket().Init("127.0.0.1", server.Port());
-        ASSERT_TRUE(Socket().Connect());
-        ASSERT_TRUE(server.WaitForConnection());
+        ASSERT_TRUE(ConnectClientSocket(server));
     }
     void TearDown() override
     {

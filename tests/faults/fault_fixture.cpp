@@ -67,10 +67,7 @@ void ClientFaults::Restart()
     SetAppDirForTests(dir->path().toStdString());
 
     server = std::make_unique<ScriptServer>();
-    SetLink(&Socket());
-    TcpInit("127.0.0.1", server->Port());
-    ASSERT_TRUE(ConnectToServer());
-    ASSERT_TRUE(server->WaitForConnection());
+    ASSERT_TRUE(ConnectClientSocket(*server));
 }
 
 void ClientFaults::Finish()

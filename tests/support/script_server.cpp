@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "net/link.h"
+#include "net/socket.h"
 #include "protocol/wire.h"
 #include "support/recording.h"
 
@@ -88,6 +90,13 @@ bool ScriptServer::WaitForMessages(std::size_t count, int timeoutMs)
 bool ScriptServer::WaitForConnection(int timeoutMs)
 {
     return QTest::qWaitFor([&] { return HasClient(); }, timeoutMs);
+}
+
+bool ConnectClientSocket(ScriptServer& server)
+{
+    SetLink(&Socket());
+    Socket().Init("127.0.0.1", server.Port());
+    return Socket().Connect() && server.WaitForConnection();
 }
 
 }  // namespace orv::test

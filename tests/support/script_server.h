@@ -51,6 +51,10 @@ private:
     int connections_ = 0;
 };
 
+// Points the client's link at its real socket and connects that to server; true once the
+// server holds the connection.
+bool ConnectClientSocket(ScriptServer& server);
+
 // Composes a message as the server sends it: name, separator-led fields, terminator.
 std::string ServerMessage(const std::vector<std::string>& pieces);
 

@@ -28,10 +28,7 @@ protected:
         WindowFixture::SetUp();
         MapEditorCancel();  // the session opens it itself
         MapEditor().Close();
-        SetLink(&Socket());
-        Socket().Init("127.0.0.1", server.Port());
-        ASSERT_TRUE(Socket().Connect());
-        ASSERT_TRUE(server.WaitForConnection());
+        ASSERT_TRUE(ConnectClientSocket(server));
     }
     void TearDown() override
     {

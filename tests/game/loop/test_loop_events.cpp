@@ -67,10 +67,7 @@ protected:
         });
         GameWindow().txtChat->clear();
         // Earlier tests may have put their own link in place of the socket.
-        SetLink(&Socket());
-        TcpInit("127.0.0.1", server.Port());
-        ASSERT_TRUE(ConnectToServer());
-        ASSERT_TRUE(server.WaitForConnection());
+        ASSERT_TRUE(ConnectClientSocket(server));
     }
     void TearDown() override
     {

@@ -39,10 +39,7 @@ protected:
         session.Items[2].Type = ItemTypeCurrency;
         session.Players[1].Inv[1] = {1, 0, 0};
         test::InstallWindowViews();
-        SetLink(&Socket());
-        Socket().Init("127.0.0.1", server.Port());
-        ASSERT_TRUE(Socket().Connect());
-        ASSERT_TRUE(server.WaitForConnection());
+        ASSERT_TRUE(ConnectClientSocket(server));
     }
     void TearDown() override
     {
