@@ -24,11 +24,11 @@
 #include <string_view>
 
 #include "protocol/wire.h"
-#include "server/passwords.h"
-#include "server/rules.h"
-#include "server/server.h"
-#include "server/sqlite_storage.h"
-#include "server/world_loader.h"
+#include "server/content/world_loader.h"
+#include "server/net/passwords.h"
+#include "server/requests/server.h"
+#include "server/rules/character_rules.h"
+#include "server/storage/sqlite_storage.h"
 
 namespace {
 

@@ -61,11 +61,20 @@ struct TradeItemLayout {
     }
 };
 
-struct ShopLayout {  // "editshop", "SAVESHOP"
+// A shop's own fields, before its offers.
+struct ShopHeaderLayout {
     template <class R, class V>
     static void Visit(R& r, V&& v)
     {
         v(r.Name), v(r.JoinSay), v(r.LeaveSay), v(r.FixesItems);
+    }
+};
+
+struct ShopLayout {  // "editshop", "SAVESHOP"
+    template <class R, class V>
+    static void Visit(R& r, V&& v)
+    {
+        ShopHeaderLayout::Visit(r, v);
         for (auto& offer : r.TradeItem) TradeItemLayout::Visit(offer, v);
     }
 };
@@ -103,14 +112,23 @@ struct TileLayout {
     }
 };
 
+// A map's own fields, before its tiles.
+struct MapHeaderLayout {
+    template <class R, class V>
+    static void Visit(R& r, V&& v)
+    {
+        v(r.Name), v(r.Revision), v(r.Moral), v(r.Up), v(r.Down), v(r.Left), v(r.Right), v(r.Music), v(r.BootMap),
+            v(r.BootX), v(r.BootY), v(r.Shop);
+    }
+};
+
 // "mapdata" and "MAPDATA" after the map number: the header, every tile with x varying
 // fastest, then the NPC slots.
 struct MapLayout {
     template <class R, class V>
     static void Visit(R& r, V&& v)
     {
-        v(r.Name), v(r.Revision), v(r.Moral), v(r.Up), v(r.Down), v(r.Left), v(r.Right), v(r.Music), v(r.BootMap),
-            v(r.BootX), v(r.BootY), v(r.Shop);
+        MapHeaderLayout::Visit(r, v);
         for (auto& tile : r.Tile) TileLayout::Visit(tile, v);
         for (auto& npc : r.Npc) v(npc);
     }

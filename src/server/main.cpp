@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "server/content/world_loader.h"
+#include "server/net/passwords.h"
 #include "server/options.h"
-#include "server/passwords.h"
-#include "server/server.h"
-#include "server/sqlite_storage.h"
-#include "server/world_loader.h"
+#include "server/requests/server.h"
+#include "server/storage/sqlite_storage.h"
 
 namespace {
 

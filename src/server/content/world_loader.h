@@ -1,0 +1,43 @@
+// The loader of the world's text files (docs/world-format.md): every error with its file and line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/rules/definitions.h"
+
+namespace orv::server {
+
+// The files of one world folder, by their path inside it ("classes.txt", "maps/001-brindle.txt").
+struct WorldSource {
+    std::map<std::string, std::string> files;  // path -> bytes
+    bool mapsFolder = true;                    // false: the folder maps/ is missing
+};
+
+struct WorldLoad {
+    World world;                      // complete only when errors is empty
+    std::vector<std::string> errors;  // "maps/003-east-fields.txt:41:7: symbol 'Q' is not declared"
+    bool Ok() const { return errors.empty(); }
+};
+
+// Reads every file, then checks the references between them; reports every error it finds.
+WorldLoad LoadWorld(const WorldSource& source);
+
+// The world folder on disk: the five record files and every file of maps/ ending in ".txt".
+// A file that cannot be read is left out (and then reported missing by LoadWorld).
+WorldSource ReadWorldFolder(const std::string& folder);
+
+// The default world, compiled into the program from data/world.
+WorldSource DefaultWorld();
+
+// Moves every map's revision up by base (never past the largest revision), for a new database:
+// players keep one map cache for every server they play on, so the maps of a new database must
+// not share their revisions with another server's, or an earlier database's, maps of the same
+// numbers, or the cache would show those instead.
+void OffsetRevisions(World& world, Long base);
+// A base drawn at random for that, large enough to leave the small revisions of world files
+// and of other databases far behind.
+Long NewRevisionBase();
+
+}  // namespace orv::server

@@ -1,0 +1,130 @@
+// Connections: listens, keeps one connection per client within its limits, and hands each complete
+// request to the sink it was given. It knows sessions only as far as its limits need them; what a
+// request means is the sink's.
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/wire.h"
+#include "server/net/limits.h"
+#include "server/rules/character.h"
+#include "server/world/peer.h"
+
+namespace orv::server {
+
+// What a connection may ask for: the menu requests, the character screens, or the game.
+enum class SessionState { Connected, LoggedIn, InGame };
+
+struct ServerLimits {
+    std::size_t maxRequestBytes = 64 * 1024;     // a request longer than this closes its connection
+    std::size_t maxUnsentBytes = 4 * 1024 * 1024;  // a client that reads less than this falls behind: dropped
+    double messagesPerSecond = 50;               // flood control: the steady rate ...
+    double messageBurst = 100;                   // ... and the burst
+    int maxConnections = 256;
+    int maxConnectionsPerAddress = 16;
+    // A connection that has not logged in this long after it opened, or that has held part of a
+    // request this long, is closed: idle or trickling sockets cannot hold the slots forever.
+    Millis loginTimeout = 60'000;
+    Millis requestTimeout = 60'000;
+};
+
+class Connections;
+
+class Connection : public Peer {
+public:
+    Connection(Connections& hub, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits);
+
+    // Queues the message; a client that lets more than maxUnsent bytes pile up is dropped.
+    void Send(const std::string& message) override;
+    // Hands what Send held to the kernel (or to Qt's buffer).
+    void Flush();
+
+    Connections& hub;
+    const std::uint64_t id;
+    QTcpSocket* const socket;
+    const std::string address;
+    MessageFramer framer;
+    RateBucket bucket;
+    SessionState state = SessionState::Connected;
+    std::optional<Account> account;  // while logged in
+    int playerIndex = 0;             // while in the game
+    bool busy = false;               // a password is being checked: its requests wait
+    bool resumeScheduled = false;    // flood control will read on later
+    bool closing = false;
+    bool overflowed = false;
+    std::string unflushed;  // sent during the current event, not yet handed on
+    std::size_t maxUnsent;
+    Millis openedAt = 0;      // for the login time-out
+    Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
+};
+
+// Where the complete requests go, and who is told that a connection closes.
+class RequestSink {
+public:
+    virtual ~RequestSink() = default;
+    // One complete, non-empty request, taken within the connection's limits.
+    virtual void Request(Connection& c, std::string_view message) = 0;
+    // The connection is closing (by either side): its session ends now. What it was sent before
+    // still goes out.
+    virtual void Closing(Connection& c) = 0;
+};
+
+class Connections : public QObject {
+public:
+    // The clock gives the time of the rates and time-outs.
+    Connections(RequestSink& sink, const ServerLimits& limits, std::function<Millis()> clock);
+    ~Connections() override;
+
+    // Starts listening; false (with the reason in error) when the address cannot be bound.
+    bool Listen(const QHostAddress& address, quint16 port, std::string& error);
+    quint16 Port() const { return listener_.serverPort(); }
+    Millis Now() const { return clock_(); }
+
+    Connection* Find(std::uint64_t id);
+    // Closes the connection after what was sent to it has gone out; takes effect after this event.
+    void Close(Connection& c, const std::string& reason);
+    // Reads and handles what the connection has buffered, within its limits.
+    void Pump(std::uint64_t id);
+    // Flushes the connection once the current request, tick or event is over.
+    void FlushLater(std::uint64_t id);
+    // Runs work (a tick of the world) with the replies it sends held until its end, as a request's.
+    void Batch(const std::function<void()>& work);
+    // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
+    // was refused (too many connections). The listener's way in, and in-process tests' too.
+    std::uint64_t Adopt(QTcpSocket* socket);
+
+private:
+    void Accept();
+    // Closes the connections that overstayed their login or request time-out.
+    void Sweep();
+    void Finish(std::uint64_t id);
+    void ReadRequests(std::uint64_t id);
+    void FlushAll();
+    // The open connections from that address, or from anywhere.
+    int ConnectionsFrom(const std::optional<std::string>& address) const;
+
+    RequestSink& sink_;
+    ServerLimits limits_;
+    std::function<Millis()> clock_;
+    QTcpServer listener_;
+    std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::uint64_t nextId_ = 1;
+    std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
+    int handling_ = 0;                    // requests or ticks under way (they flush at their end)
+    QTimer sweep_;                        // the time-outs of connections
+};
+
+}  // namespace orv::server

@@ -1,0 +1,241 @@
+// The administrators' chat commands: locations, warps, sprites, maps, the message of the day,
+// kicks, bans and access levels. The table has checked the sender's level before these run.
+#include <algorithm>
+
+#include "protocol/wire.h"
+#include "server/requests/admin.h"
+#include "server/requests/handlers.h"
+#include "server/world/replies.h"
+
+namespace orv::server {
+
+std::string ChatLine(std::string_view text, int colour)
+{
+    return MessageBuilder("playermsg").Text(text).Number(colour).Finish();
+}
+
+std::string PlayerName(Server& s, const Connection& c)
+{
+    const Player* p = s.world().At(c.playerIndex);
+    return p ? p->character.name : std::string();
+}
+
+void Audited(Server& s, const Connection& c, const std::string& what)
+{
+    const std::string who = (c.account ? c.account->name : std::string("?")) + " (" + PlayerName(s, c) + ")";
+    s.storage().AddAudit({0, who, what});
+    Log("connection " + std::to_string(c.id) + ": " + who + ": " + what);
+}
+
+bool PlainNumber(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+    });
+}
+
+namespace {
+
+void Tell(Connection& c, std::string_view text, int colour = ColourYellow) { c.Send(ChatLine(text, colour)); }
+
+const Player* Self(Server& s, const Connection& c) { return s.world().At(c.playerIndex); }
+
+int Access(const Connection& c) { return c.account ? c.account->access : AccessPlayer; }
+
+// The player in the game named by field 1, or 0 with the refusal told.
+int Target(Server& s, Connection& c, const Fields& f)
+{
+    const auto name = f.Text(1);
+    const int index = name ? s.world().IndexOf(TrimSpaces(*name)) : 0;
+    if (!index) Tell(c, "That player is not online.", ColourRed);
+    return index;
+}
+
+Connection* ConnectionOf(Server& s, int index)
+{
+    const Player* p = s.world().At(index);
+    return p ? dynamic_cast<Connection*>(p->peer) : nullptr;
+}
+
+// Kicking and banning reach only those below the sender's own level.
+bool Outranks(Server& s, Connection& c, int target)
+{
+    const Player* p = s.world().At(target);
+    if (p && p->access < Access(c)) return true;
+    Tell(c, "You cannot do that to a player of your level or above.", ColourRed);
+    return false;
+}
+
+std::string Place(const Character& ch)
+{
+    return "map " + std::to_string(ch.map) + " at " + std::to_string(ch.x) + ", " + std::to_string(ch.y);
+}
+
+// A chat text as the client's line allows it: printable single-byte characters.
+bool Printable(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) >= 32 && static_cast<unsigned char>(ch) <= 126;
+    });
+}
+
+}  // namespace
+
+void HandleRequestLocation(Server& s, Connection& c, const Fields&)
+{
+    if (const Player* me = Self(s, c))
+        Tell(c, "Map: " + std::to_string(me->character.map) + ", X: " + std::to_string(me->character.x) +
+                    ", Y: " + std::to_string(me->character.y));
+}
+
+void HandleWarpMeTo(Server& s, Connection& c, const Fields& f)
+{
+    const int target = Target(s, c, f);
+    if (!target || target == c.playerIndex) return;
+    const Character to = s.world().At(target)->character;
+    if (!s.world().Warp(c.playerIndex, to.map, to.x, to.y)) return;
+    Audited(s, c, "WARPMETO " + to.name + ": " + Place(to));
+}
+
+void HandleWarpToMe(Server& s, Connection& c, const Fields& f)
+{
+    const int target = Target(s, c, f);
+    if (!target || target == c.playerIndex) return;
+    const Character me = Self(s, c)->character;
+    const std::string name = s.world().At(target)->character.name;
+    if (!s.world().Warp(target, me.map, me.x, me.y)) return;
+    if (Connection* other = ConnectionOf(s, target))
+        Tell(*other, "You have been summoned by " + me.name + ".", ColourLime);
+    Tell(c, name + " has been warped to you.", ColourLime);
+    Audited(s, c, "WARPTOME " + name + ": " + Place(me));
+}
+
+void HandleWarpTo(Server& s, Connection& c, const Fields& f)
+{
+    const auto map = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
+    const Player* me = Self(s, c);
+    if (!me) return;
+    if (!map || !s.world().Definitions().maps.contains(static_cast<int>(std::clamp<long long>(*map, -1, MaxMaps + 1))))
+        return Tell(c, "There is no such map.", ColourRed);
+    const Character ch = me->character;
+    if (!s.world().Warp(c.playerIndex, static_cast<int>(*map), ch.x, ch.y)) return;
+    Audited(s, c, "WARPTO " + std::to_string(*map));
+}
+
+void HandleSetSprite(Server& s, Connection& c, const Fields& f)
+{
+    const auto sprite = PlainNumber(f.Text(1).value_or("")) ? f.Num<Integer>(1) : std::nullopt;
+    if (!sprite || *sprite < 0) return Tell(c, "That is not a sprite number.", ColourRed);
+    s.world().SetSprite(c.playerIndex, *sprite);
+    Audited(s, c, "SETSPRITE " + std::to_string(*sprite));
+}
+
+void HandleMapReport(Server& s, Connection& c, const Fields&)
+{
+    const auto& maps = s.world().Definitions().maps;
+    Tell(c, "Maps: " + std::to_string(maps.size()) + " of " + std::to_string(MaxMaps) + " in use.");
+    for (const auto& [number, map] : maps) Tell(c, std::to_string(number) + ": " + map.Name.Trimmed());
+}
+
+void HandleMapRespawn(Server& s, Connection& c, const Fields&)
+{
+    const Player* me = Self(s, c);
+    if (!me) return;
+    const int map = me->character.map;
+    s.world().RespawnMap(map);
+    Tell(c, "Map respawned.", ColourLime);
+    Audited(s, c, "MAPRESPAWN " + std::to_string(map));
+}
+
+void HandleSetMotd(Server& s, Connection& c, const Fields& f)
+{
+    const auto text = f.Text(1);
+    if (!text || text->size() > 200 || !Printable(*text))
+        return Tell(c, "The message of the day must be at most 200 plain characters.", ColourRed);
+    s.storage().SetMotd(*text);
+    s.world().SendToAll(ChatLine("MOTD changed to: " + std::string(*text), ColourLime));
+    Audited(s, c, "SETMOTD " + std::string(*text));
+}
+
+void SendMotd(Server& s, Connection& c)
+{
+    const std::string motd = s.storage().Motd();
+    if (!motd.empty()) Tell(c, "MOTD: " + motd, ColourLime);
+}
+
+void HandleKickPlayer(Server& s, Connection& c, const Fields& f)
+{
+    const int target = Target(s, c, f);
+    if (!target || !Outranks(s, c, target)) return;
+    const std::string name = s.world().At(target)->character.name;
+    Connection* other = ConnectionOf(s, target);
+    if (!other) return;
+    s.world().SendToAll(ChatLine(name + " has been kicked by " + PlayerName(s, c) + ".", ColourFuchsia));
+    other->Send(AlertMsg("You have been kicked by " + PlayerName(s, c) + "."));
+    s.Close(*other, "kicked by " + PlayerName(s, c));
+    Audited(s, c, "KICKPLAYER " + name);
+}
+
+void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
+{
+    const int target = Target(s, c, f);
+    if (!target || !Outranks(s, c, target)) return;
+    const std::string name = s.world().At(target)->character.name;
+    Connection* other = ConnectionOf(s, target);
+    if (!other || !other->account) return;
+    const std::string by = c.account ? c.account->name : std::string();
+    // Closing ends the target's session: what is written afterwards is copied first.
+    const std::string account = other->account->name;
+    const std::string address = other->address;
+    s.storage().AddBan({BanKind::Account, NameKey(account), by});
+    s.storage().AddBan({BanKind::Address, address, by});
+    s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
+    other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
+    s.Close(*other, "banned by " + PlayerName(s, c));
+    Audited(s, c, "BANPLAYER " + name + ": account " + account + ", address " + address);
+}
+
+void HandleBanList(Server& s, Connection& c, const Fields&)
+{
+    const auto bans = s.storage().Bans();
+    if (bans.empty()) return Tell(c, "Nobody is banned.");
+    int n = 1;
+    for (const Ban& ban : bans)
+        Tell(c, std::to_string(n++) + ": " + (ban.kind == BanKind::Account ? "account " : "address ") + ban.value +
+                    " (by " + ban.by + ")");
+}
+
+void HandleBanDestroy(Server& s, Connection& c, const Fields&)
+{
+    s.storage().ClearBans();
+    Tell(c, "Ban list destroyed.", ColourLime);
+    Audited(s, c, "BANDESTROY");
+}
+
+void HandleSetAccess(Server& s, Connection& c, const Fields& f)
+{
+    const auto name = f.Text(1);
+    const auto level = PlainNumber(f.Text(2).value_or("")) ? f.Num<long long>(2) : std::nullopt;
+    if (!name || !level || *level < AccessPlayer || *level > AccessAdmin)
+        return Tell(c, "The access level must be 0 to 4.", ColourRed);
+    const std::string characterName(TrimSpaces(*name));
+    const auto account = s.storage().AccountOfCharacter(characterName);
+    if (!account) return Tell(c, "There is no character of that name.", ColourRed);
+    // Only above both the level given and the target's present one.
+    if (*level >= Access(c) || account->access >= Access(c))
+        return Tell(c, "You cannot set an access level as high as your own.", ColourRed);
+    s.storage().SetAccess(account->name, static_cast<int>(*level));
+    if (const int index = s.world().IndexOf(characterName)) {
+        if (Connection* other = ConnectionOf(s, index)) {
+            if (other->account) other->account->access = static_cast<int>(*level);
+            Tell(*other, "Your access level is now " + std::to_string(*level) + ".", ColourLime);
+        }
+        s.world().SetAccess(index, static_cast<int>(*level));
+    }
+    Tell(c, "Access of " + characterName + " set to " + std::to_string(*level) + ".", ColourLime);
+    Audited(s, c, "SETACCESS " + characterName + " (account " + account->name + ") from " +
+                      std::to_string(account->access) + " to " + std::to_string(*level));
+}
+
+}  // namespace orv::server

@@ -1,0 +1,160 @@
+// The editors' requests: opening an editor, sending a definition or map to edit, and storing what
+// the editor sends back after checking every field. The table has checked the sender's level.
+#include <limits>
+
+#include "protocol/layouts.h"
+#include "protocol/wire.h"
+#include "server/requests/admin.h"
+#include "server/requests/handlers.h"
+
+namespace orv::server {
+namespace {
+
+template <class Layout, class Record>
+std::string Whole(std::string_view name, int number, const Record& record)
+{
+    MessageBuilder m(name);
+    m.Number(number);
+    WriteFields<Layout>(m, record);
+    return m.Finish();
+}
+
+// The definition number of field 1, 1..255, or no value.
+std::optional<int> Number(const Fields& f, int highest)
+{
+    const auto n = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
+    if (!n || *n < 1 || *n > highest) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+bool Between(long long value, long long low, long long high) { return value >= low && value <= high; }
+
+// What the rules can use: the kinds named by the game, numbers that are not negative where a
+// negative one means nothing.
+bool Sound(const ItemRec& i) { return Between(i.Type, ItemTypeNone, ItemTypeSpell) && i.Pic >= 0; }
+bool Sound(const NpcRec& n) { return Between(n.Behavior, NpcAttackOnSight, NpcGuard) && n.Sprite >= 0 && n.SpawnSecs >= 0; }
+bool Sound(const ShopRec& s)
+{
+    for (const TradeItemRec& o : s.TradeItem)
+        if (o.GiveValue < 0 || o.GetValue < 0) return false;
+    return Between(s.FixesItems, 0, 1);
+}
+bool Sound(const SpellRec& s) { return Between(s.Type, SpellAddHP, SpellGiveItem); }
+
+bool Sound(const MapRec& m, const World& world)
+{
+    const auto mapOrNone = [](long long n) { return n == 0 || Between(n, 1, MaxMaps); };
+    if (!Between(m.Moral, MoralNone, MoralSafeZone) || !mapOrNone(m.Up) || !mapOrNone(m.Down) || !mapOrNone(m.Left) ||
+        !mapOrNone(m.Right) || !mapOrNone(m.BootMap) || m.BootX >= MapWidth || m.BootY >= MapHeight)
+        return false;
+    for (const TileRec& t : m.Tile) {
+        if (!Between(t.Type, TileNone, TileKeyOpen) || t.Ground < 0 || t.Mask < 0 || t.Anim < 0 || t.Fringe < 0)
+            return false;
+        // A warp must lead onto a map that exists, inside it.
+        if (t.Type == TileWarp &&
+            (!world.maps.contains(t.Data1) || !Between(t.Data2, 0, MapWidth - 1) || !Between(t.Data3, 0, MapHeight - 1)))
+            return false;
+    }
+    return true;
+}
+
+void Refuse(Connection& c, std::string_view what)
+{
+    c.Send(ChatLine("The " + std::string(what) + " was not saved: it does not fit.", ColourRed));
+}
+
+}  // namespace
+
+void HandleRequestEditMap(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("editmap").Finish()); }
+void HandleRequestEditItem(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("itemeditor").Finish()); }
+void HandleRequestEditNpc(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("npceditor").Finish()); }
+void HandleRequestEditShop(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("shopeditor").Finish()); }
+void HandleRequestEditSpell(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("spelleditor").Finish()); }
+
+void HandleEditItem(Server& s, Connection& c, const Fields& f)
+{
+    if (const auto n = Number(f, MaxItems)) c.Send(Whole<ItemLayout>("edititem", *n, s.world().Definitions().items[*n]));
+}
+
+void HandleEditNpc(Server& s, Connection& c, const Fields& f)
+{
+    if (const auto n = Number(f, MaxNpcs)) c.Send(Whole<NpcLayout>("editnpc", *n, s.world().Definitions().npcs[*n]));
+}
+
+void HandleEditShop(Server& s, Connection& c, const Fields& f)
+{
+    if (const auto n = Number(f, MaxShops)) c.Send(Whole<ShopLayout>("editshop", *n, s.world().Definitions().shops[*n]));
+}
+
+void HandleEditSpell(Server& s, Connection& c, const Fields& f)
+{
+    if (const auto n = Number(f, MaxSpells))
+        c.Send(Whole<SpellLayout>("editspell", *n, s.world().Definitions().spells[*n]));
+}
+
+void HandleSaveItem(Server& s, Connection& c, const Fields& f)
+{
+    const auto n = Number(f, MaxItems);
+    ItemRec item;
+    std::size_t at = 2;
+    if (!n || !ReadStrict<ItemLayout>(f, at, item) || !Sound(item)) return Refuse(c, "item");
+    s.storage().SaveItem(*n, item);
+    s.world().ReplaceItem(*n, item);
+    Audited(s, c, "SAVEITEM " + std::to_string(*n) + " " + item.Name.Trimmed());
+}
+
+void HandleSaveNpc(Server& s, Connection& c, const Fields& f)
+{
+    const auto n = Number(f, MaxNpcs);
+    NpcRec npc;
+    std::size_t at = 2;
+    if (!n || !ReadStrict<NpcLayout>(f, at, npc) || !Sound(npc)) return Refuse(c, "NPC");
+    s.storage().SaveNpc(*n, npc);
+    s.world().ReplaceNpc(*n, npc);
+    Audited(s, c, "SAVENPC " + std::to_string(*n) + " " + npc.Name.Trimmed());
+}
+
+void HandleSaveShop(Server& s, Connection& c, const Fields& f)
+{
+    const auto n = Number(f, MaxShops);
+    ShopRec shop;
+    std::size_t at = 2;
+    if (!n || !ReadStrict<ShopLayout>(f, at, shop) || !Sound(shop)) return Refuse(c, "shop");
+    s.storage().SaveShop(*n, shop);
+    s.world().ReplaceShop(*n, shop);
+    Audited(s, c, "SAVESHOP " + std::to_string(*n) + " " + shop.Name.Trimmed());
+}
+
+void HandleSaveSpell(Server& s, Connection& c, const Fields& f)
+{
+    const auto n = Number(f, MaxSpells);
+    SpellRec spell;
+    std::size_t at = 2;
+    if (!n || !ReadStrict<SpellLayout>(f, at, spell) || !Sound(spell)) return Refuse(c, "spell");
+    s.storage().SaveSpell(*n, spell);
+    s.world().ReplaceSpell(*n, spell);
+    Audited(s, c, "SAVESPELL " + std::to_string(*n) + " " + spell.Name.Trimmed());
+}
+
+void HandleMapData(Server& s, Connection& c, const Fields& f)
+{
+    const Player* me = s.world().At(c.playerIndex);
+    if (!me) return;
+    const int number = me->character.map;
+    const auto& maps = s.world().Definitions().maps;
+    const auto current = maps.find(number);
+    // The editor edits the map its player stands on, and sends that map's number.
+    const auto sent = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
+    MapRec map;
+    std::size_t at = 2;
+    if (current == maps.end() || !sent || *sent != number || !ReadStrict<MapLayout>(f, at, map) ||
+        !Sound(map, s.world().Definitions()))
+        return Refuse(c, "map");
+    if (current->second.Revision == std::numeric_limits<Long>::max()) return Refuse(c, "map");
+    map.Revision = current->second.Revision + 1;
+    s.storage().SaveMap(number, map);
+    s.world().ReplaceMap(number, map);
+    Audited(s, c, "MAPDATA " + std::to_string(number) + " revision " + std::to_string(map.Revision));
+}
+
+}  // namespace orv::server

@@ -1,0 +1,130 @@
+// The request table and the dispatcher.
+#include "server/requests/requests.h"
+
+#include <array>
+
+#include "server/requests/admin.h"
+#include "server/requests/handlers.h"
+#include "server/world/replies.h"
+
+namespace orv::server {
+namespace {
+
+constexpr auto Menu = SessionState::Connected;
+constexpr auto Chars = SessionState::LoggedIn;
+constexpr auto Game = SessionState::InGame;
+
+// Every request of the client's catalogue. The access levels are those of the client's commands.
+constexpr std::array kRequests = {
+    RequestEntry{"newaccount", HandleNewAccount, Menu, Chars, AccessPlayer},
+    RequestEntry{"delaccount", HandleDelAccount, Menu, Chars, AccessPlayer},
+    RequestEntry{"login", HandleLogin, Menu, Chars, AccessPlayer},
+    RequestEntry{"getclasses", HandleGetClasses, Chars, Chars, AccessPlayer},
+    RequestEntry{"addchar", HandleAddChar, Chars, Chars, AccessPlayer},
+    RequestEntry{"delchar", HandleDelChar, Chars, Chars, AccessPlayer},
+    RequestEntry{"usechar", HandleUseChar, Chars, Chars, AccessPlayer},
+
+    RequestEntry{"needmap", HandleNeedMap, Game, Game, AccessPlayer},
+    RequestEntry{"playermove", HandlePlayerMove, Game, Game, AccessPlayer},
+    RequestEntry{"playerdir", HandlePlayerDir, Game, Game, AccessPlayer},
+    RequestEntry{"requestnewmap", HandleRequestNewMap, Game, Game, AccessPlayer},
+    RequestEntry{"spells", HandleSpells, Game, Game, AccessPlayer},
+
+    RequestEntry{"saymsg", HandleChat, Game, Game, AccessPlayer},
+    RequestEntry{"broadcastmsg", HandleChat, Game, Game, AccessPlayer},
+    RequestEntry{"emotemsg", HandleChat, Game, Game, AccessPlayer},
+    RequestEntry{"globalmsg", HandleChat, Game, Game, AccessModerator},
+    RequestEntry{"adminmsg", HandleChat, Game, Game, AccessModerator},
+    RequestEntry{"playermsg", HandlePlayerMsg, Game, Game, AccessPlayer},
+    RequestEntry{"attack", HandleAttack, Game, Game, AccessPlayer},
+    RequestEntry{"mapgetitem", HandleMapGetItem, Game, Game, AccessPlayer},
+    RequestEntry{"search", HandleSearch, Game, Game, AccessPlayer},
+    RequestEntry{"USEITEM", HandleUseItem, Game, Game, AccessPlayer},
+    RequestEntry{"MAPDROPITEM", HandleMapDropItem, Game, Game, AccessPlayer},
+    RequestEntry{"cast", HandleCast, Game, Game, AccessPlayer},
+    RequestEntry{"getstats", HandleGetStats, Game, Game, AccessPlayer},
+    RequestEntry{"trade", HandleTrade, Game, Game, AccessPlayer},
+    RequestEntry{"traderequest", HandleTradeRequest, Game, Game, AccessPlayer},
+    RequestEntry{"fixitem", HandleFixItem, Game, Game, AccessPlayer},
+    RequestEntry{"usestatpoint", HandleUseStatPoint, Game, Game, AccessPlayer},
+    RequestEntry{"playerinforequest", HandlePlayerInfo, Game, Game, AccessPlayer},
+    RequestEntry{"WHOSONLINE", HandleWhosOnline, Game, Game, AccessPlayer},
+    RequestEntry{"PARTY", HandleParty, Game, Game, AccessPlayer},
+    RequestEntry{"JOINPARTY", HandleJoinParty, Game, Game, AccessPlayer},
+    RequestEntry{"LEAVEPARTY", HandleLeaveParty, Game, Game, AccessPlayer},
+
+    RequestEntry{"KICKPLAYER", HandleKickPlayer, Game, Game, AccessModerator},
+    RequestEntry{"REQUESTLOCATION", HandleRequestLocation, Game, Game, AccessMapper},
+    RequestEntry{"REQUESTEDITMAP", HandleRequestEditMap, Game, Game, AccessMapper},
+    RequestEntry{"WARPMETO", HandleWarpMeTo, Game, Game, AccessMapper},
+    RequestEntry{"WARPTOME", HandleWarpToMe, Game, Game, AccessMapper},
+    RequestEntry{"WARPTO", HandleWarpTo, Game, Game, AccessMapper},
+    RequestEntry{"SETSPRITE", HandleSetSprite, Game, Game, AccessMapper},
+    RequestEntry{"mapreport", HandleMapReport, Game, Game, AccessMapper},
+    RequestEntry{"MAPRESPAWN", HandleMapRespawn, Game, Game, AccessMapper},
+    RequestEntry{"SETMOTD", HandleSetMotd, Game, Game, AccessMapper},
+    RequestEntry{"BANLIST", HandleBanList, Game, Game, AccessMapper},
+    RequestEntry{"BANPLAYER", HandleBanPlayer, Game, Game, AccessMapper},
+    RequestEntry{"MAPDATA", HandleMapData, Game, Game, AccessMapper},
+    RequestEntry{"REQUESTEDITITEM", HandleRequestEditItem, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITNPC", HandleRequestEditNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITSHOP", HandleRequestEditShop, Game, Game, AccessDeveloper},
+    RequestEntry{"REQUESTEDITSPELL", HandleRequestEditSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITITEM", HandleEditItem, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITNPC", HandleEditNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITSHOP", HandleEditShop, Game, Game, AccessDeveloper},
+    RequestEntry{"EDITSPELL", HandleEditSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVEITEM", HandleSaveItem, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVENPC", HandleSaveNpc, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVESHOP", HandleSaveShop, Game, Game, AccessDeveloper},
+    RequestEntry{"SAVESPELL", HandleSaveSpell, Game, Game, AccessDeveloper},
+    RequestEntry{"SETACCESS", HandleSetAccess, Game, Game, AccessAdmin},
+    RequestEntry{"BANDESTROY", HandleBanDestroy, Game, Game, AccessAdmin},
+};
+
+const RequestEntry* Lookup(std::string_view name)
+{
+    for (const RequestEntry& entry : kRequests)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const RequestEntry> RequestTable() { return kRequests; }
+
+void Dispatch(Server& server, Connection& c, std::string_view message)
+{
+    const Fields f(message);
+    const RequestEntry* entry = Lookup(f.Name());
+    if (!entry) return;
+    if (c.state < entry->minState || c.state > entry->maxState) {
+        // The character screens send on a connection that may have been lost and made again.
+        if (entry->maxState < SessionState::InGame && c.state < entry->minState)
+            c.Send(AlertMsg("You are not logged in. Please log in again."));
+        return;
+    }
+    const int access = c.account ? c.account->access : AccessPlayer;
+    if (access < entry->minAccess) {
+        Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
+            std::to_string(access) + " below " + std::to_string(entry->minAccess));
+        // A chat line, not an alert: an alert would send the player back to the main menu.
+        c.Send(ChatLine(NoAccessText, ColourRed));
+        return;
+    }
+    Guarded(server, c, entry->name, [&] { entry->handler(server, c, f); });
+}
+
+void Guarded(Server& server, Connection& c, std::string_view request, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const StorageError& error) {
+        Log("connection " + std::to_string(c.id) + ": storage failed during " + std::string(request) + ": " +
+            error.what());
+        c.Send(AlertMsg("The server could not reach its database. Please try again later."));
+        server.Close(c, "storage failure");
+    }
+}
+
+}  // namespace orv::server

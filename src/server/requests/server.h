@@ -1,0 +1,79 @@
+// The game server: the connections, the world in play, the storage and the password checks put
+// together; every complete request goes through the request table.
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "server/net/connections.h"
+#include "server/net/limits.h"
+#include "server/net/log.h"
+#include "server/net/passwords.h"
+#include "server/rules/character.h"
+#include "server/rules/definitions.h"
+#include "server/storage/storage.h"
+#include "server/world/game_world.h"
+
+namespace orv::server {
+
+struct ServerOptions {
+    HashCost hashCost = HashCost::Interactive;
+    ServerLimits limits;
+    unsigned seed = 0;  // of the world's dice; 0: from the clock
+    bool tick = true;   // the world's 500 ms tick (off only in tests that need the maps to stay still)
+};
+
+class Server : public QObject, private RequestSink {
+public:
+    Server(Storage& storage, World world, const ServerOptions& options);
+    ~Server() override;
+
+    // Starts listening; false (with the reason in error) when the address cannot be bound.
+    bool Listen(const QHostAddress& address, quint16 port, std::string& error);
+    quint16 Port() const { return connections_.Port(); }
+
+    // What the request handlers work with.
+    Storage& storage() { return storage_; }
+    GameWorld& world() { return world_; }
+    PasswordWorker& passwords() { return passwords_; }
+    LoginThrottle& accountThrottle() { return accountThrottle_; }
+    LoginThrottle& addressThrottle() { return addressThrottle_; }
+    // The world's steady clock: the rates and time-outs never jump with the wall clock.
+    Millis Now() const { return world_.Now(); }
+
+    Connection* Find(std::uint64_t id) { return connections_.Find(id); }
+    // Accounts with a session (logged in on some connection).
+    bool InSession(long long accountId) const { return sessions_.contains(accountId); }
+    void StartSession(Connection& c, const Account& account);
+    // Leaves the game and the account (the connection stays, back on the menus).
+    void EndSession(Connection& c);
+    // Closes the connection after what was sent to it has gone out; takes effect after this event.
+    void Close(Connection& c, const std::string& reason) { connections_.Close(c, reason); }
+    // Reads and handles what the connection has buffered, within its limits.
+    void Pump(std::uint64_t id) { connections_.Pump(id); }
+    // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
+    // was refused (too many connections). The listener's way in, and in-process tests' too.
+    std::uint64_t Adopt(QTcpSocket* socket) { return connections_.Adopt(socket); }
+
+private:
+    void Request(Connection& c, std::string_view message) override;
+    void Closing(Connection& c) override { EndSession(c); }
+
+    Storage& storage_;
+    GameWorld world_;
+    Connections connections_;
+    PasswordWorker passwords_;
+    LoginThrottle accountThrottle_{3};
+    LoginThrottle addressThrottle_{10};
+    std::set<long long> sessions_;
+    QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
+};
+
+}  // namespace orv::server

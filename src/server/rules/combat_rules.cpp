@@ -1,0 +1,72 @@
+// The numbers of play, as docs/rules.md gives them.
+#include "server/rules/combat_rules.h"
+
+#include <algorithm>
+
+namespace orv::server {
+
+bool SpendCredit(long long& credit, long long& at, long long now, long long cost, long long capacity)
+{
+    credit = credit < 0 ? capacity : std::min(capacity, credit + std::max(now - at, 0LL));
+    at = now;
+    if (credit < cost) return false;
+    credit -= cost;
+    return true;
+}
+
+Long NextLevelExp(Long level) { return 10 * level * level + 40 * level; }
+
+int HitChance(int attackerSpeed, int defenderSpeed)
+{
+    return std::clamp(80 + 2 * (attackerSpeed - defenderSpeed), 30, 95);
+}
+
+int CriticalChance(int speed) { return std::min(5 + speed / 4, 30); }
+
+Long MeleeDamage(int power, int guard, int roll, bool critical, bool tired)
+{
+    Long base = std::max<Long>(power - guard / 2, 0);
+    Long damage = base * roll / 100;
+    if (critical) damage *= 2;
+    if (tired) damage /= 2;
+    return std::max<Long>(damage, 1);
+}
+
+Long NpcMaxHp(const NpcRec& npc) { return std::max<Long>(Long{npc.STR} * npc.DEF, 1); }
+Long NpcExp(const NpcRec& npc) { return 2 * Long{npc.STR} * npc.DEF; }
+
+Long RepairCost(int fullDur, int dur, int strength)
+{
+    const Long missing = std::max(fullDur - dur, 0);
+    return (missing * (strength + 1) + 7) / 8;
+}
+
+Long PartyShare(Long exp, int members)
+{
+    if (members <= 1) return exp;
+    return exp * (100 + 10 * (members - 1)) / 100 / members;
+}
+
+Growth GainExp(Long level, Long exp, Long points, Long gained)
+{
+    Growth g{level, exp, points, 0};
+    if (g.level >= MaxLevel || gained <= 0) return g;
+    g.exp += gained;
+    while (g.level < MaxLevel && g.exp >= NextLevelExp(g.level)) {
+        g.exp -= NextLevelExp(g.level);
+        ++g.level;
+        g.points += PointsPerLevel;
+        ++g.levels;
+    }
+    if (g.level >= MaxLevel) g.exp = 0;
+    return g;
+}
+
+Long SpellCost(const SpellRec& spell)
+{
+    if (spell.Type == SpellGiveItem) return 10;
+    if (spell.Type == SpellAddMP) return std::max<Long>(spell.Data1, 0);
+    return 4 + std::max<Long>(spell.Data1, 0) / 2;
+}
+
+}  // namespace orv::server

@@ -1,0 +1,71 @@
+// The storage in one SQLite file: WAL journal, a versioned schema brought up to date when opened,
+// every change in its own transaction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/storage/sqlite.h"
+#include "server/storage/storage.h"
+
+namespace orv::server {
+
+class SqliteStorage : public Storage {
+public:
+    // Opens (creating it, readable by its owner only) and migrates the database file.
+    // Throws StorageError when it cannot.
+    explicit SqliteStorage(const std::string& path);
+
+    // The schema version this program writes; a newer file is refused.
+    static int SchemaVersion();
+    int FileSchemaVersion();
+    // From now on every write fails (SQLite's query_only), as on a read-only or full disk: for
+    // the tests of how the server meets a storage that cannot change.
+    void RefuseWrites();
+
+    std::optional<Account> FindAccount(std::string_view name) override;
+    AddResult AddAccount(std::string_view name, std::string_view passwordHash) override;
+    bool DeleteAccount(long long accountId) override;
+    bool SetAccess(std::string_view accountName, int level) override;
+
+    std::vector<Character> Characters(long long accountId) override;
+    AddResult AddCharacter(long long accountId, Character& character) override;
+    bool DeleteCharacter(long long accountId, int slot) override;
+    void SavePosition(const Character& character) override;
+    void SaveCharacter(const Character& character) override;
+    void SaveCharacters(const std::vector<const Character*>& characters) override;
+
+    bool HasWorld() override;
+    void StoreWorld(const World& world) override;
+    World LoadWorld() override;
+    void SaveMap(int number, const MapRec& map) override;
+
+    bool IsBanned(BanKind kind, std::string_view value) override;
+    void AddBan(const Ban& ban) override;
+    std::vector<Ban> Bans() override;
+    void ClearBans() override;
+
+    std::optional<Account> AccountOfCharacter(std::string_view characterName) override;
+    void SaveItem(int number, const ItemRec& item) override;
+    void SaveNpc(int number, const NpcRec& npc) override;
+    void SaveShop(int number, const ShopRec& shop) override;
+    void SaveSpell(int number, const SpellRec& spell) override;
+    std::string Motd() override;
+    void SetMotd(std::string_view text) override;
+    void AddAudit(const AuditEntry& entry) override;
+    std::vector<AuditEntry> Audit(int count) override;
+
+private:
+    void Migrate();
+    void WriteCharacterItems(const Character& character);
+    // The character's row and items, inside the caller's transaction.
+    void WriteCharacter(const Character& character);
+    // The writes of one definition, inside the caller's transaction.
+    void WriteItem(int number, const ItemRec& item);
+    void WriteNpc(int number, const NpcRec& npc);
+    void WriteShop(int number, const ShopRec& shop);
+    void WriteSpell(int number, const SpellRec& spell);
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace orv::server

@@ -1,0 +1,89 @@
+// The one narrow interface through which the server keeps its data: accounts, characters, the
+// world's definitions and maps, and bans. Every change is committed before the call returns, so
+// what a player is told afterwards survives the server being killed. Failures throw StorageError.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/rules/character.h"
+#include "server/rules/definitions.h"
+#include "server/storage/storage_error.h"
+
+namespace orv::server {
+
+enum class AddResult { Added, NameTaken, SlotTaken };
+
+enum class BanKind { Account, Address };
+struct Ban {
+    BanKind kind = BanKind::Account;
+    std::string value;  // an account name key, or an address
+    std::string by;     // who banned
+};
+
+struct AuditEntry {
+    long long time = 0;  // seconds since 1970, set by the storage
+    std::string who;     // the account and character that acted
+    std::string what;    // the request and its effect
+};
+
+// Names are unique without regard to letter case: NameKey gives the form they are compared in.
+std::string NameKey(std::string_view name);
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Accounts. Names are compared by NameKey.
+    virtual std::optional<Account> FindAccount(std::string_view name) = 0;
+    virtual AddResult AddAccount(std::string_view name, std::string_view passwordHash) = 0;
+    // Deletes the account with all its characters; false when there was none.
+    virtual bool DeleteAccount(long long accountId) = 0;
+    virtual bool SetAccess(std::string_view accountName, int level) = 0;
+
+    // Characters of an account, in slot order (only the slots that hold one).
+    virtual std::vector<Character> Characters(long long accountId) = 0;
+    // Adds the character into its slot; sets its id.
+    virtual AddResult AddCharacter(long long accountId, Character& character) = 0;
+    virtual bool DeleteCharacter(long long accountId, int slot) = 0;
+    // Where a playing character stands: kept on every step, so it is written without a flush to
+    // the disk (it survives the server being killed, a power cut may lose the last steps).
+    virtual void SavePosition(const Character& character) = 0;
+    // Everything of the character (vitals, stats, inventory, spells, position).
+    virtual void SaveCharacter(const Character& character) = 0;
+    // Several characters in one transaction, so one flush to the disk: the world's regeneration
+    // changes many players in the same tick, and the game waits for each flush.
+    virtual void SaveCharacters(const std::vector<const Character*>& characters) = 0;
+
+    // The world: empty in a new database until StoreWorld fills it.
+    virtual bool HasWorld() = 0;
+    virtual void StoreWorld(const World& world) = 0;
+    virtual World LoadWorld() = 0;
+    virtual void SaveMap(int number, const MapRec& map) = 0;
+
+    // Bans.
+    virtual bool IsBanned(BanKind kind, std::string_view value) = 0;
+    virtual void AddBan(const Ban& ban) = 0;
+    virtual std::vector<Ban> Bans() = 0;
+    virtual void ClearBans() = 0;
+
+    // Administration (additive to the above).
+    // The account that owns the character of that name (compared by NameKey).
+    virtual std::optional<Account> AccountOfCharacter(std::string_view characterName) = 0;
+    // One definition, written whole in one transaction; a blank name removes it.
+    virtual void SaveItem(int number, const ItemRec& item) = 0;
+    virtual void SaveNpc(int number, const NpcRec& npc) = 0;
+    virtual void SaveShop(int number, const ShopRec& shop) = 0;
+    virtual void SaveSpell(int number, const SpellRec& spell) = 0;
+    // The message of the day shown on entering the game; empty when none is set.
+    virtual std::string Motd() = 0;
+    virtual void SetMotd(std::string_view text) = 0;
+    // The audit trail of administrative changes: who, what; the time is the storage's.
+    virtual void AddAudit(const AuditEntry& entry) = 0;
+    // The last `count` entries, oldest first.
+    virtual std::vector<AuditEntry> Audit(int count) = 0;
+};
+
+}  // namespace orv::server

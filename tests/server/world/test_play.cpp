@@ -1,0 +1,487 @@
+// The world in play, driven directly with a clock the test advances: a small world of two maps,
+// players whose messages are recorded, and every rule of play seen in what they are told.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "protocol/wire.h"
+#include "server/rules/character_rules.h"
+#include "server/storage/sqlite_storage.h"
+#include "server/world/game_world.h"
+#include "test_client.h"
+
+namespace orv::server {
+namespace {
+
+using orv::test::Readable;
+
+class RecordingPeer : public Peer {
+public:
+    void Send(const std::string& message) override
+    {
+        std::string m = message;
+        if (!m.empty() && m.back() == static_cast<char>(MessageTerminator)) m.pop_back();
+        seen.push_back(Readable(m));
+    }
+    // The messages since the last call, and forgets them.
+    std::vector<std::string> Take() { return std::exchange(seen, {}); }
+    bool Got(const std::string& message) const { return std::find(seen.begin(), seen.end(), message) != seen.end(); }
+    std::vector<std::string> Named(const std::string& name) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& m : seen)
+            if (m.rfind(name + "|", 0) == 0) out.push_back(m);
+        return out;
+    }
+    std::vector<std::string> seen;
+};
+
+enum : int { Gold = 1, Sword = 2, Armor = 3, Potion = 4, Key = 5, Scroll = 6, Trinket = 7, BadScroll = 8 };
+enum : int { Rat = 1, Wolf = 2, Keeper = 3 };
+enum : int { Heal = 1, Spark = 2, Mighty = 3 };
+
+ItemRec Item(const char* name, Byte type, int data1 = 0, int data2 = 0)
+{
+    ItemRec r;
+    r.Name = name;
+    r.Type = type;
+    r.Data1 = static_cast<Integer>(data1);
+    r.Data2 = static_cast<Integer>(data2);
+    return r;
+}
+
+NpcRec Npc(const char* name, Byte behavior, Byte str, Byte def, int drop = 0, int spawnSecs = 5)
+{
+    NpcRec r;
+    r.Name = name;
+    r.AttackSay = "Hello there.";
+    r.Behavior = behavior;
+    r.STR = str;
+    r.DEF = def;
+    r.Range = 3;
+    r.DropItem = static_cast<Byte>(drop);
+    r.DropChance = drop ? 1 : 0;
+    r.DropItemValue = 1;
+    r.SpawnSecs = spawnSecs;
+    return r;
+}
+
+SpellRec Spell(const char* name, Byte type, int data1, Byte levelReq = 0)
+{
+    SpellRec r;
+    r.Name = name;
+    r.Type = type;
+    r.Data1 = static_cast<Integer>(data1);
+    r.LevelReq = levelReq;
+    return r;
+}
+
+// Map 1: a safe town whose only open row is row 5 (so an NPC there is easy to find), with a shop
+// that repairs. Map 2: an open field with a key door at (5, 5).
+World SmallWorld(int npcOnMap1)
+{
+    World w;
+    ClassDef warrior;
+    warrior.rec.Name = "Warrior";
+    warrior.rec.STR = 8, warrior.rec.DEF = 7, warrior.rec.SPEED = 5, warrior.rec.MAGI = 3;
+    warrior.rec.HP = 30, warrior.rec.MP = 20, warrior.rec.SP = 20;
+    w.classes.push_back(warrior);
+    w.items[Gold] = Item("Gold", ItemTypeCurrency);
+    w.items[Sword] = Item("Sword", ItemTypeWeapon, 60, 5);
+    w.items[Armor] = Item("Armor", ItemTypeArmor, 40, 3);
+    w.items[Potion] = Item("Potion", ItemTypePotionAddHP, 20);
+    w.items[Key] = Item("Key", ItemTypeKey);
+    w.items[Scroll] = Item("Heal Scroll", ItemTypeSpell, Heal);
+    w.items[Trinket] = Item("Trinket", ItemTypeNone);
+    w.items[BadScroll] = Item("Mighty Scroll", ItemTypeSpell, Mighty);
+    w.npcs[Rat] = Npc("Rat", NpcAttackWhenAttacked, 6, 2, Trinket);  // HP 12, 24 experience
+    w.npcs[Wolf] = Npc("Wolf", NpcAttackOnSight, 9, 3);  // 9 − 7 ÷ 2 = 6 a hit
+    w.npcs[Keeper] = Npc("Marta", NpcShopKeeper, 1, 1);
+    w.spells[Heal] = Spell("Heal", SpellAddHP, 10);
+    w.spells[Spark] = Spell("Spark", SpellSubHP, 40);
+    w.spells[Mighty] = Spell("Mighty", SpellSubHP, 90, 20);
+    ShopRec shop;
+    shop.Name = "Store";
+    shop.FixesItems = 1;
+    shop.TradeItem[1] = TradeItemRec{Sword, 1, Gold, 30};
+    shop.TradeItem[3] = TradeItemRec{Potion, 2, Trinket, 1};  // listed second
+    w.shops[1] = shop;
+    MapRec town;
+    town.Name = "Town";
+    town.Revision = 1;
+    town.Moral = MoralSafeZone;
+    town.Shop = 1;
+    town.BootMap = 1, town.BootX = 0, town.BootY = 5;
+    for (int y = 0; y < MapHeight; ++y)
+        for (int x = 0; x < MapWidth; ++x) town.TileAt(x, y)->Type = y == 5 ? TileNone : TileBlocked;
+    town.Npc[1] = static_cast<Byte>(npcOnMap1);
+    MapRec field;
+    field.Name = "Field";
+    field.Revision = 1;
+    field.TileAt(5, 5)->Type = TileKey;
+    field.TileAt(5, 5)->Data1 = Key;
+    w.maps[1] = town;
+    w.maps[2] = field;
+    return w;
+}
+
+class PlayTest : public ::testing::Test {
+protected:
+    void Make(int npcOnMap1 = Rat)
+    {
+        storage = std::make_unique<SqliteStorage>(dir.filePath("play.db").toStdString());
+        world = std::make_unique<GameWorld>(*storage, SmallWorld(npcOnMap1), 7);
+        world->SetClock([this] { return now; });
+    }
+    // A new character entered on a map at a place, with its map answered; messages forgotten.
+    int Enter(RecordingPeer& peer, const std::string& name, int map, int x, int y, int dir, int access = 0)
+    {
+        storage->AddAccount(name, "$hash");
+        Character c = NewCharacter(world->Definitions(), name, 0, 0, 1);
+        c.map = static_cast<Integer>(map), c.x = static_cast<Byte>(x), c.y = static_cast<Byte>(y);
+        c.dir = static_cast<Byte>(dir);
+        storage->AddCharacter(storage->FindAccount(name)->id, c);
+        const int index = world->Join(peer, c, access);
+        world->NeedMap(index, true);
+        accounts[index] = storage->FindAccount(name)->id;
+        peer.Take();
+        return index;
+    }
+    Character Stored(int index) { return storage->Characters(accounts[index]).at(0); }
+    const Character& Live(int index) { return world->At(index)->character; }
+    // The place of the NPC in slot 1 of map 1.
+    std::pair<int, int> NpcPlace() const
+    {
+        const MapNpcRec& n = world->StateOf(1)->npcs[1];
+        return {n.X, n.Y};
+    }
+    // Puts a new player beside the NPC of map 1, facing it.
+    int BesideNpc(RecordingPeer& peer, const std::string& name)
+    {
+        const auto [nx, ny] = NpcPlace();
+        return nx > 0 ? Enter(peer, name, 1, nx - 1, ny, DirRight) : Enter(peer, name, 1, nx + 1, ny, DirLeft);
+    }
+    void Wait(long long ms) { now += ms; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<GameWorld> world;
+    long long now = 100'000;
+    std::map<int, long long> accounts;
+};
+
+TEST_F(PlayTest, ChatReachesWhomItsKindSays)
+{
+    Make();
+    RecordingPeer ann, bob, cal, mod;
+    const int a = Enter(ann, "Ann", 1, 0, 5, DirDown);
+    Enter(bob, "Bob", 1, 2, 5, DirDown);
+    Enter(cal, "Cal", 2, 0, 0, DirDown);
+    const int m = Enter(mod, "Mod", 2, 1, 0, DirDown, AccessModerator);
+    ann.Take(), bob.Take(), cal.Take(), mod.Take();
+
+    struct Case {
+        const char* kind;
+        std::string line;
+        bool ann, bob, cal, mod;
+    };
+    const Case cases[] = {
+        {"saymsg", "saymsg|Ann: hi|15", true, true, false, false},
+        {"emotemsg", "mapmsg|Ann waves|7", true, true, false, false},
+        {"broadcastmsg", "broadcastmsg|Ann: hi|11", true, true, true, true},
+        {"globalmsg", "globalmsg|(global) Ann: hi|14", true, true, true, true},
+        {"adminmsg", "adminmsg|(admin) Ann: hi|3", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        world->Chat(a, c.kind, std::string(c.kind) == "emotemsg" ? "waves" : "hi");
+        EXPECT_EQ(ann.Got(c.line), c.ann) << c.kind;
+        EXPECT_EQ(bob.Got(c.line), c.bob) << c.kind;
+        EXPECT_EQ(cal.Got(c.line), c.cal) << c.kind;
+        EXPECT_EQ(mod.Got(c.line), c.mod) << c.kind;
+        ann.Take(), bob.Take(), cal.Take(), mod.Take();
+    }
+    // A whisper reaches the two players only; to a name not online, a reply.
+    world->Whisper(m, "cal", "psst");
+    EXPECT_EQ(cal.Take(), (std::vector<std::string>{"playermsg|Mod tells you: psst|13"}));
+    EXPECT_EQ(mod.Take(), (std::vector<std::string>{"playermsg|You tell Cal: psst|13"}));
+    EXPECT_TRUE(ann.Take().empty());
+    world->Whisper(a, "Nobody", "hello?");
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|Nobody is not online.|12"}));
+    world->WhosOnline(a);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|There are 3 other players online: Bob, Cal, Mod.|2"}));
+}
+
+TEST_F(PlayTest, StepsArePacedAndKeyDoorsOpenForAWhile)
+{
+    Make();
+    RecordingPeer ann, bob;
+    const int a = Enter(ann, "Ann", 2, 5, 8, DirUp);
+    Enter(bob, "Bob", 2, 0, 0, DirDown);
+    ann.Take(), bob.Take();
+    // Two steps at once are within the tolerance; a third is too fast. A walker's pace is never refused.
+    world->Move(a, DirUp, MovingWalking);
+    world->Move(a, DirUp, MovingWalking);
+    world->Move(a, DirUp, MovingWalking);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"playerxy|5|6"}));
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"playermove|1|5|7|0|1", "playermove|1|5|6|0|1"}));
+    // The door is closed: refused even at the pace.
+    Wait(400);
+    world->Move(a, DirUp, MovingWalking);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"playerxy|5|6"}));
+    // The key opens it for everyone on the map, and it closes after a minute.
+    Character& held = const_cast<Character&>(Live(a));
+    held.inv[2] = InvSlotRec{Key, 1, 0};
+    world->UseItem(a, 2);
+    EXPECT_TRUE(bob.Got("mapkey|5|5|1"));
+    Wait(400);
+    world->Move(a, DirUp, MovingWalking);
+    EXPECT_EQ(Live(a).y, 5);
+    Wait(400);
+    world->Move(a, DirUp, MovingWalking);
+    bob.Take();
+    Wait(60'000);
+    world->Tick();
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"mapkey|5|5|0"}));
+    // The key was kept (the tile does not take it).
+    EXPECT_EQ(Live(a).inv[2].Num, Key);
+    // A step back through the closed door is refused.
+    Wait(400);
+    world->Move(a, DirDown, MovingWalking);
+    EXPECT_EQ(Live(a).y, 4);
+}
+
+TEST_F(PlayTest, ItemsArePickedUpStackedUsedAndDropped)
+{
+    Make();
+    RecordingPeer ann, bob;
+    const int a = Enter(ann, "Ann", 2, 3, 3, DirDown);
+    const int b = Enter(bob, "Bob", 2, 4, 3, DirDown);
+    // Bob drops 20 of his 50 Gold, and a whole amount larger than his stack is refused.
+    world->DropItem(b, 1, 80);
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"mapmsg|You do not have that much.|12"}));
+    world->DropItem(b, 1, 20);
+    EXPECT_TRUE(ann.Got("spawnitem|1|1|20|0|4|3"));
+    EXPECT_EQ(Live(b).inv[1].Value, 30);
+    // Bob steps aside; Ann steps there and picks it up onto her own stack.
+    world->Move(b, DirDown, MovingWalking);
+    ann.Take();
+    world->Move(a, DirRight, MovingWalking);
+    world->GetItem(a);
+    EXPECT_TRUE(ann.Got("playerinvupdate|1|1|70|0"));
+    EXPECT_TRUE(bob.Got("spawnitem|1|0|0|0|0|0"));
+    EXPECT_EQ(Stored(a).inv[1].Value, 70);
+    EXPECT_EQ(Stored(b).inv[1].Value, 30);
+
+    // Each item type used from the inventory.
+    Character& c = const_cast<Character&>(Live(a));
+    c.inv[2] = InvSlotRec{Sword, 1, 60};
+    c.inv[3] = InvSlotRec{Potion, 1, 0};
+    c.inv[4] = InvSlotRec{Scroll, 1, 0};
+    c.inv[5] = InvSlotRec{Trinket, 1, 0};
+    c.inv[6] = InvSlotRec{BadScroll, 1, 0};
+    c.hp = 5;
+    ann.Take();
+    world->UseItem(a, 2);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"playerworneq|0|2|0|0"}));
+    world->UseItem(a, 3);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"playerinvupdate|3|0|0|0", "playerhp|30|25", "playermp|20|20",
+                              "playersp|20|20"}));
+    world->UseItem(a, 4);
+    const auto learnt = ann.Take();
+    ASSERT_EQ(learnt.size(), 3u);
+    EXPECT_EQ(learnt[1].rfind("spells|1|0", 0), 0u);
+    EXPECT_EQ(learnt[2], "mapmsg|You learned Heal.|10");
+    world->UseItem(a, 5);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You cannot use that.|12"}));
+    world->UseItem(a, 6);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You must be level 20 to learn this spell.|12"}));
+    const Character stored = Stored(a);
+    EXPECT_EQ(stored.weaponSlot, 2);
+    EXPECT_EQ(stored.hp, 25);
+    EXPECT_EQ(stored.spells[1], Heal);
+    EXPECT_EQ(stored.inv[4].Num, 0);
+    // Dropping the worn sword takes it off first.
+    world->DropItem(a, 2, 0);
+    EXPECT_EQ(Live(a).weaponSlot, 0);
+    EXPECT_TRUE(ann.Got("playerworneq|0|0|0|0"));
+}
+
+TEST_F(PlayTest, AKilledNpcDropsGivesExperienceAndComesBack)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    const auto [nx, ny] = NpcPlace();
+    // Attacks are paced: a second one within the second does nothing.
+    world->AttackFront(a);
+    const auto first = ann.Take();
+    world->AttackFront(a);
+    EXPECT_TRUE(ann.Take().empty());
+    EXPECT_EQ(first.front(), "attack|" + std::to_string(a));
+    int swings = 1;
+    while (world->StateOf(1)->npcs[1].Num && swings < 40) {
+        Wait(1000);
+        world->AttackFront(a);
+        ++swings;
+    }
+    ASSERT_EQ(world->StateOf(1)->npcs[1].Num, 0) << "the rat still stands after 40 swings";
+    EXPECT_TRUE(ann.Got("npcdead|1"));
+    EXPECT_TRUE(ann.Got("spawnitem|1|7|1|0|" + std::to_string(nx) + "|" + std::to_string(ny)));
+    EXPECT_TRUE(ann.Got("mapmsg|You gain 24 experience.|10"));
+    EXPECT_EQ(Stored(a).exp, 24);
+    // It comes back after its five seconds, not before.
+    ann.Take();
+    Wait(4000);
+    world->Tick();
+    EXPECT_TRUE(ann.Named("spawnnpc").empty());
+    Wait(1000);
+    world->Tick();
+    EXPECT_EQ(ann.Named("spawnnpc").size(), 1u);
+}
+
+TEST_F(PlayTest, ExperienceRaisesLevelsAndPointsAreSpent)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    world->UseStatPoint(a, StatStrength);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You have no points to spend.|12"}));
+    // 45 of the 50 needed at level 1, and a rat's 24: level 2 with 19 over, three points, full vitals.
+    Character& c = const_cast<Character&>(Live(a));
+    c.exp = 45;
+    c.hp = 3;
+    while (world->StateOf(1)->npcs[1].Num) {
+        Wait(1000);
+        world->AttackFront(a);
+    }
+    const Character grown = Stored(a);
+    EXPECT_EQ(grown.level, 2);
+    EXPECT_EQ(grown.exp, 19);
+    EXPECT_EQ(grown.points, 3);
+    EXPECT_EQ(grown.hp, MaxVitals(world->Definitions().classes[0], grown).hp);
+    EXPECT_TRUE(ann.Got("mapmsg|You reached level 2! You have 3 points to spend.|10"));
+    ann.Take();
+    world->UseStatPoint(a, StatDefense);
+    EXPECT_EQ(Stored(a).def, 8);
+    EXPECT_EQ(Stored(a).points, 2);
+    EXPECT_EQ(ann.Take().front(), "playerstats|8|8|5|3");
+}
+
+TEST_F(PlayTest, SpellsAreCastWithManaAndRefusedWithout)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    Character& c = const_cast<Character&>(Live(a));
+    c.spells[1] = Heal;
+    c.spells[2] = Spark;
+    c.hp = 10;
+    world->Cast(a, 1);  // 4 + 10 ÷ 2 = 9 MP, + 10 + 3 ÷ 2 = 11 HP
+    EXPECT_TRUE(ann.Got("playerhp|30|21"));
+    EXPECT_TRUE(ann.Got("playermp|20|11"));
+    ann.Take();
+    // Spark costs 24 MP, more than the 11 left; with enough, it needs a target chosen by clicking.
+    Wait(1000);
+    world->Cast(a, 2);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|Not enough mana.|12"}));
+    c.mp = 30;
+    world->Cast(a, 2);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You have no target for this spell. Click on one first.|12"}));
+    const auto [nx, ny] = NpcPlace();
+    world->Search(a, nx, ny);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You see Rat.|2"}));
+    world->Cast(a, 2);  // 40 + 1 = 41 damage: the rat (12 HP) dies
+    EXPECT_TRUE(ann.Got("npcdead|1"));
+    EXPECT_EQ(Stored(a).mp, 6);
+    world->Cast(a, 5);
+    EXPECT_TRUE(ann.Got("mapmsg|No spell here.|12"));
+}
+
+TEST_F(PlayTest, ShopDealsNeedThePriceAndRepairsCostGold)
+{
+    Make(Keeper);
+    RecordingPeer ann, cal;
+    const int a = Enter(ann, "Ann", 1, 0, 5, DirDown);
+    const int c = Enter(cal, "Cal", 2, 0, 0, DirDown);
+    world->Trade(c);
+    EXPECT_EQ(cal.Take(), (std::vector<std::string>{"mapmsg|There is no shop here.|12"}));
+    world->Trade(a);
+    EXPECT_EQ(ann.Take(),
+        (std::vector<std::string>{"trade|1|1|2|1|1|30|0|0|0|0|4|2|7|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0"}));
+    // The sword for 30 of her 50 Gold; a second one is refused for want of Gold, changing nothing.
+    world->TradeRequest(a, 1);
+    EXPECT_EQ(Stored(a).inv[1].Value, 20);
+    EXPECT_EQ(Stored(a).inv[2].Num, Sword);
+    EXPECT_EQ(Stored(a).inv[2].Dur, 60);
+    ann.Take();
+    world->TradeRequest(a, 1);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You do not have 30 Gold.|12"}));
+    EXPECT_EQ(Stored(a).inv[3].Num, 0);
+    // The second listed offer (slot 3) takes a trinket, which she lacks.
+    world->TradeRequest(a, 2);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You do not have 1 Trinket.|12"}));
+    // A repair from 20 to 60 costs 40 × 6 ÷ 8 = 30 Gold: refused with 20, done with 50.
+    Character& live = const_cast<Character&>(Live(a));
+    live.inv[2].Dur = 20;
+    world->FixItem(a, 2);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|The repair costs 30 Gold, and you do not have it.|12"}));
+    live.inv[1].Value = 50;
+    world->FixItem(a, 2);
+    EXPECT_EQ(Stored(a).inv[2].Dur, 60);
+    EXPECT_EQ(Stored(a).inv[1].Value, 20);
+    world->FixItem(a, 2);
+    EXPECT_TRUE(ann.Got("mapmsg|That needs no repair.|12"));
+}
+
+TEST_F(PlayTest, APartySharesTheExperienceOfAKill)
+{
+    Make(Rat);
+    RecordingPeer ann, bob, cal;
+    const int a = BesideNpc(ann, "Ann");
+    const auto [nx, ny] = NpcPlace();
+    const int b = Enter(bob, "Bob", 1, nx < 8 ? 15 : 0, ny, DirDown);
+    const int c = Enter(cal, "Cal", 2, 0, 0, DirDown);
+    world->JoinParty(b);
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"mapmsg|Nobody has invited you to a party.|12"}));
+    for (const int invited : {b, c}) {
+        world->InviteToParty(a, world->At(invited)->character.name);
+        world->JoinParty(invited);
+    }
+    EXPECT_TRUE(ann.Got("mapmsg|Bob has joined the party.|2"));
+    EXPECT_TRUE(bob.Got("mapmsg|Cal has joined the party.|2"));
+    // Two members on the killer's map share the rat's 24: 24 × 110 ÷ 100 ÷ 2 = 13 each; Cal, away, nothing.
+    while (world->StateOf(1)->npcs[1].Num) {
+        Wait(1000);
+        world->AttackFront(a);
+    }
+    EXPECT_EQ(Stored(a).exp, 13);
+    EXPECT_EQ(Stored(b).exp, 13);
+    EXPECT_EQ(Stored(c).exp, 0);
+    // When all but one have left, the party is no more.
+    world->LeaveParty(b);
+    world->LeaveParty(c);
+    EXPECT_EQ(world->At(a)->party, 0);
+}
+
+TEST_F(PlayTest, AnNpcThatAttacksOnSightChasesAndHurts)
+{
+    Make(Wolf);
+    RecordingPeer ann;
+    const auto [nx, ny] = NpcPlace();
+    const int ax = nx >= 2 ? nx - 2 : nx + 2;
+    const int a = Enter(ann, "Ann", 1, ax, ny, DirDown);
+    for (int i = 0; i < 8; ++i) {
+        Wait(500);
+        world->Tick();
+    }
+    EXPECT_TRUE(ann.Got("mapmsg|Wolf: Hello there.|6"));
+    EXPECT_FALSE(ann.Named("npcmove").empty());
+    EXPECT_FALSE(ann.Named("npcattack").empty());
+    EXPECT_FALSE(ann.Named("playerhp").empty());
+    EXPECT_LT(Stored(a).hp, 30);
+}
+
+}  // namespace
+}  // namespace orv::server
