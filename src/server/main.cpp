@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,8 +13,12 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 #include "server/content/world_loader.h"
+#include "server/hosting/backups.h"
+#include "server/hosting/monitor.h"
+#include "server/hosting/service.h"
 #include "server/net/passwords.h"
 #include "server/options.h"
 #include "server/requests/server.h"
@@ -25,23 +30,42 @@ using namespace orv::server;
 
 int signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void OnSignal(int number)
 {
-    const char byte = 1;
+    const char byte = static_cast<char>(number);
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT end the event loop, so the database is closed cleanly.
-void QuitOnSignals()
+// The signals reach the event loop through a socket pair: SIGTERM and SIGINT run `stop`, SIGHUP
+// runs `reload`, each between two events of the game.
+void HandleSignals(std::function<void()> stop, std::function<void()> reload)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [stop, reload] {
+        char byte = 0;
+        if (::read(signalPipe[0], &byte, 1) != 1) return;
+        if (byte == SIGHUP)
+            reload();
+        else
+            stop();
+    });
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+// The log's settings: its format and its file. False (with the reason) when the file cannot be
+// opened.
+bool ApplyLogSettings(const Options& options, std::string& error)
+{
+    SetLogJson(options.logFormat == "json");
+    if (SetLogFile(options.logFile)) return true;
+    error = "cannot open the log file " + options.logFile;
+    return false;
 }
 
 int Fail(const std::string& message)
@@ -56,6 +80,64 @@ std::string DatabasePath(const Options& options)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return QDir(folder).filePath("orvane.db").toStdString();
+}
+
+std::string PlayersLine(Server& server)
+{
+    const int players = server.world().PlayerCount();
+    return std::to_string(players) + (players == 1 ? " player" : " players") + " online";
+}
+
+// Serving, once listening: monitoring, scheduled backups, systemd, and the signals; answers the
+// exit status.
+int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Options& options, Server& server,
+    const std::string& dbPath)
+{
+    BackupSchedule backups(dbPath);
+    backups.Configure(options.backupEvery, options.backupDir, options.backupKeep);
+    Monitor monitor(server, ORVANE_VERSION, [&backups] {
+        return "# HELP orvane_backups_total Scheduled backups by result.\n# TYPE orvane_backups_total counter\n"
+               "orvane_backups_total{result=\"ok\"} " + std::to_string(backups.Made()) +
+               "\norvane_backups_total{result=\"failed\"} " + std::to_string(backups.Failed()) + "\n";
+    });
+    std::string error;
+    if (!options.metrics.empty()) {
+        if (!monitor.Listen(options.metrics, error)) return Fail(error);
+        Log("metrics on " + options.metrics.substr(0, options.metrics.rfind(':')) + " port " + std::to_string(monitor.Port()));
+    }
+    HandleSignals(
+        [&server] {
+            if (server.Stopping()) return;
+            service::Stopping();
+            server.Shutdown([] { QCoreApplication::exit(0); });
+        },
+        [&args, &backups] {
+            // The settings that can change while serving: the log's and the backups'. The rest
+            // (port, address, database, metrics) need a restart.
+            service::Reloading();
+            std::string problem;
+            const auto fresh = ParseOptions(args, problem);
+            if (!fresh) {
+                LogEvent("error", "reload refused", {{"reason", problem}});
+            } else if (!ApplyLogSettings(*fresh, problem)) {
+                LogEvent("error", "reload refused", {{"reason", problem}});
+            } else {
+                backups.Configure(fresh->backupEvery, fresh->backupDir, fresh->backupKeep);
+                LogEvent("info", "settings reloaded", {{"config", fresh->config}});
+            }
+            if (!ReopenLog()) std::fputs("orvane-server: cannot reopen the log file\n", stderr);
+            service::Status("ready");
+        });
+    service::Ready(PlayersLine(server));
+    service::StartWatchdog(&app);
+    QTimer status;
+    QObject::connect(&status, &QTimer::timeout, [&server] {
+        if (!server.Stopping()) service::Status(PlayersLine(server));
+    });
+    status.start(5000);
+    const int code = app.exec();
+    Log("stopped");
+    return code;
 }
 
 }  // namespace
@@ -82,12 +164,30 @@ int main(int argc, char** argv)
         std::printf("orvane-server %s\n", ORVANE_VERSION);
         return 0;
     }
+    if (!ApplyLogSettings(*options, error)) return Fail(error);
     QHostAddress address(QHostAddress::Any);
     if (!options->listen.empty() && !address.setAddress(QString::fromStdString(options->listen)))
         return Fail("--listen needs an IP address, not '" + options->listen + "'");
     if (!InitPasswords()) return Fail("libsodium could not be initialised");
 
     const std::string dbPath = DatabasePath(*options);
+    // The actions on a database file that never open it for writing.
+    if (options->checkDb) {
+        const auto problems = SqliteStorage::Check(dbPath);
+        for (const std::string& line : problems) std::fprintf(stderr, "orvane-server: %s: %s\n", dbPath.c_str(), line.c_str());
+        if (!problems.empty()) return 1;
+        std::printf("%s: sound, schema version %d\n", dbPath.c_str(), SqliteStorage::SchemaVersion());
+        return 0;
+    }
+    if (!options->backupTo.empty()) {
+        try {
+            SqliteStorage::Backup(dbPath, options->backupTo);
+        } catch (const StorageError& e) {
+            return Fail(std::string("backup failed: ") + e.what());
+        }
+        std::printf("%s: backed up to %s\n", dbPath.c_str(), options->backupTo.c_str());
+        return 0;
+    }
     try {
         SqliteStorage storage(dbPath);
         if (options->grantAccess) {
@@ -121,14 +221,12 @@ int main(int argc, char** argv)
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         Server server(storage, storage.LoadWorld(), serverOptions);
+        storage.OnCommit([&server](double seconds) { server.stats().commit.Observe(seconds); });
         if (!server.Listen(address, static_cast<quint16>(options->port), error))
             return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);
         Log("listening on " + address.toString().toStdString() + " port " + std::to_string(server.Port()) +
             ", database " + QFileInfo(QString::fromStdString(dbPath)).absoluteFilePath().toStdString());
-        QuitOnSignals();
-        const int status = app.exec();
-        Log("stopped");
-        return status;
+        return Serve(app, args, *options, server, dbPath);
     } catch (const StorageError& e) {
         return Fail(dbPath + ": " + e.what());
     }

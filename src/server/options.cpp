@@ -1,7 +1,10 @@
-// Parsing the command line.
+// Parsing the command line and the configuration file, both through one table of options.
 #include "server/options.h"
 
 #include <charconv>
+#include <fstream>
+#include <functional>
+#include <span>
 
 namespace orv::server {
 namespace {
@@ -14,100 +17,239 @@ std::optional<int> WholeNumber(const std::string& text, int lo, int hi)
     return value;
 }
 
+std::optional<double> Decimal(const std::string& text, double lo, double hi)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= lo && value <= hi)) return std::nullopt;
+    return value;
+}
+
+// What an option is: a setting (also a key of the configuration file), an action that runs once
+// and exits, or a switch for tests only (in neither the help nor the file).
+enum class Kind { Setting, Action, Testing };
+
+struct Option {
+    const char* name;   // without the leading "--"
+    const char* value;  // what follows it in the help ("" for none); its count is `values`
+    int values;         // 0, 1 or 2 arguments; -1: one optional number
+    Kind kind;
+    const char* help;
+    // Applies the values; false (with the reason in error) when they do not fit.
+    std::function<bool(Options&, const std::vector<std::string>&, std::string&)> apply;
+};
+
+bool Refuse(std::string& error, const std::string& text)
+{
+    error = text;
+    return false;
+}
+
+const std::vector<Option>& Table()
+{
+    static const std::vector<Option> table = {
+        {"port", "N", 1, Kind::Setting, "the TCP port to listen on (default 4000; 0 picks a free one)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto port = WholeNumber(v[0], 0, 65535);
+                if (!port) return Refuse(e, "--port needs a number from 0 to 65535, not '" + v[0] + "'");
+                o.port = *port;
+                return true;
+            }},
+        {"listen", "ADDR", 1, Kind::Setting, "the address to listen on (default: every interface)",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.listen = v[0]; return true; }},
+        {"db", "FILE", 1, Kind::Setting,
+            "the database file (default: orvane.db in the user's data folder);\n"
+            "a new file is filled with the default world",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.db = v[0]; return true; }},
+        {"config", "FILE", 1, Kind::Action,
+            "reads the settings from FILE, 'key = value' lines whose keys are the\n"
+            "settings' names below; a flag on the command line overrides the file",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.config = v[0]; return true; }},
+        {"backup-every", "HOURS", 1, Kind::Setting, "makes a backup every HOURS hours while serving (default 0: never)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto hours = Decimal(v[0], 0, 24 * 365);
+                if (!hours) return Refuse(e, "--backup-every needs a number of hours, not '" + v[0] + "'");
+                o.backupEvery = *hours;
+                return true;
+            }},
+        {"backup-dir", "DIR", 1, Kind::Setting, "where scheduled backups go (default: 'backups' beside the database)",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.backupDir = v[0]; return true; }},
+        {"backup-keep", "N", 1, Kind::Setting, "how many scheduled backups are kept (default 7)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto keep = WholeNumber(v[0], 1, 100000);
+                if (!keep) return Refuse(e, "--backup-keep needs a number from 1 up, not '" + v[0] + "'");
+                o.backupKeep = *keep;
+                return true;
+            }},
+        {"metrics", "ADDR:PORT", 1, Kind::Setting,
+            "serves GET /metrics (Prometheus) and GET /status (JSON) over HTTP\n"
+            "there (default: off; keep it on 127.0.0.1)",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.metrics = v[0]; return true; }},
+        {"log-format", "text|json", 1, Kind::Setting, "the log's lines: text (default) or JSON objects",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                if (v[0] != "text" && v[0] != "json") return Refuse(e, "--log-format is text or json, not '" + v[0] + "'");
+                o.logFormat = v[0];
+                return true;
+            }},
+        {"log-file", "FILE", 1, Kind::Setting, "appends the log to FILE (default: stderr); reopened on SIGHUP",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.logFile = v[0]; return true; }},
+        {"backup", "OUT", 1, Kind::Action,
+            "writes a consistent copy of the database to OUT (one file), also while\n"
+            "a server runs on it, and exits",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.backupTo = v[0]; return true; }},
+        {"check-db", "", 0, Kind::Action,
+            "checks the database (integrity, schema version) without changing it;\n"
+            "exits non-zero on damage",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.checkDb = true; return true; }},
+        {"grant-access", "ACCOUNT LEVEL", 2, Kind::Action,
+            "sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
+            "3 developer, 4 administrator) in the database, and exits",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto number = WholeNumber(v[1], 0, 4);
+                if (!number) return Refuse(e, "--grant-access needs a level from 0 to 4, not '" + v[1] + "'");
+                o.grantAccess = std::make_pair(v[0], *number);
+                return true;
+            }},
+        {"audit", "[N]", -1, Kind::Action, "prints the last N (default 20) administrative changes, and exits",
+            [](Options& o, const std::vector<std::string>& v, std::string&) {
+                o.audit = v.empty() ? 20 : *WholeNumber(v[0], 1, 1000000);
+                return true;
+            }},
+        {"fast-hashes", "", 0, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.fastHashes = true; return true; }},
+        {"still-world", "", 0, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.stillWorld = true; return true; }},
+        {"test-timeouts", "MS", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto ms = WholeNumber(v[0], 1, 3'600'000);
+                if (!ms) return Refuse(e, "--test-timeouts needs a number of milliseconds, not '" + v[0] + "'");
+                o.timeouts = *ms;
+                return true;
+            }},
+        {"test-read-only-db", "", 0, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
+        {"help", "", 0, Kind::Action, "this text",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.help = true; return true; }},
+        {"version", "", 0, Kind::Action, "the version",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.version = true; return true; }},
+    };
+    return table;
+}
+
+const Option* Find(const std::string& name)
+{
+    for (const Option& option : Table())
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+// Applies the arguments in order; the later of two values of one option wins.
+bool Apply(Options& options, const std::vector<std::string>& args, std::string& error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const Option* option = arg == "-h" ? Find("help") : arg.starts_with("--") ? Find(arg.substr(2)) : nullptr;
+        if (!option) return Refuse(error, "unknown argument '" + arg + "'");
+        std::vector<std::string> values;
+        if (option->values < 0) {
+            // The count is optional: a following argument that is a number is taken as it.
+            if (i + 1 < args.size() && WholeNumber(args[i + 1], 1, 1000000)) values.push_back(args[++i]);
+        } else {
+            if (i + static_cast<std::size_t>(option->values) >= args.size())
+                return Refuse(error, arg + " needs " + (option->values == 1 ? "a value" : "two values") + " (" +
+                                         option->value + ")");
+            for (int k = 0; k < option->values; ++k) values.push_back(args[++i]);
+        }
+        if (!option->apply(options, values, error)) return false;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The configuration file as arguments: each "key = value" line becomes "--key value". Keys are
+// the settings' names; '_' and '-' are the same in them.
+bool ReadConfig(const std::string& path, std::vector<std::string>& args, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) return Refuse(error, path + ": cannot be read");
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::string text = Trim(line);
+        if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+        const auto equals = text.find('=');
+        if (equals == std::string::npos) return Refuse(error, where + "expected 'key = value'");
+        std::string key = Trim(text.substr(0, equals));
+        const std::string value = Trim(text.substr(equals + 1));
+        for (char& c : key)
+            if (c == '_') c = '-';
+        const Option* option = Find(key);
+        if (!option || option->kind != Kind::Setting) return Refuse(error, where + "unknown key '" + key + "'");
+        if (option->values == 0) {
+            if (value == "true" || value == "yes" || value == "on" || value == "1") {
+                args.push_back("--" + key);
+            } else if (!(value == "false" || value == "no" || value == "off" || value == "0")) {
+                return Refuse(error, where + key + " is true or false, not '" + value + "'");
+            }
+            continue;
+        }
+        if (option->values != 1) return Refuse(error, where + "unknown key '" + key + "'");
+        args.push_back("--" + key);
+        args.push_back(value);
+    }
+    if (file.bad()) return Refuse(error, path + ": cannot be read");
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 < args.size()) return &args[++i];
-            error = arg + " needs " + what;
-            return nullptr;
-        };
-        if (arg == "--port") {
-            const std::string* text = value("a port number");
-            if (!text) return std::nullopt;
-            const auto port = WholeNumber(*text, 0, 65535);
-            if (!port) {
-                error = "--port needs a number from 0 to 65535, not '" + *text + "'";
-                return std::nullopt;
-            }
-            options.port = *port;
-        } else if (arg == "--listen") {
-            const std::string* text = value("an address");
-            if (!text) return std::nullopt;
-            options.listen = *text;
-        } else if (arg == "--db") {
-            const std::string* text = value("a file name");
-            if (!text) return std::nullopt;
-            options.db = *text;
-        } else if (arg == "--grant-access") {
-            const std::string* account = value("an account name and a level");
-            const std::string* level = account ? value("an account name and a level") : nullptr;
-            if (!level) return std::nullopt;
-            const auto number = WholeNumber(*level, 0, 4);
-            if (!number) {
-                error = "--grant-access needs a level from 0 to 4, not '" + *level + "'";
-                return std::nullopt;
-            }
-            options.grantAccess = std::make_pair(*account, *number);
-        } else if (arg == "--audit") {
-            // The count is optional: a following argument that is a number is taken as it.
-            options.audit = 20;
-            if (i + 1 < args.size()) {
-                if (const auto count = WholeNumber(args[i + 1], 1, 1000000)) {
-                    options.audit = *count;
-                    ++i;
-                }
-            }
-        } else if (arg == "--fast-hashes") {
-            options.fastHashes = true;
-        } else if (arg == "--still-world") {
-            options.stillWorld = true;
-        } else if (arg == "--test-timeouts") {
-            const std::string* text = value("a number of milliseconds");
-            if (!text) return std::nullopt;
-            const auto ms = WholeNumber(*text, 1, 3'600'000);
-            if (!ms) {
-                error = "--test-timeouts needs a number of milliseconds, not '" + *text + "'";
-                return std::nullopt;
-            }
-            options.timeouts = *ms;
-        } else if (arg == "--test-read-only-db") {
-            options.readOnlyDb = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else {
-            error = "unknown argument '" + arg + "'";
-            return std::nullopt;
-        }
-    }
-    return options;
+    // The command line first, to find the file; then the file, then the command line again over it.
+    if (!Apply(options, args, error)) return std::nullopt;
+    if (options.config.empty()) return options;
+    std::vector<std::string> all;
+    if (!ReadConfig(options.config, all, error)) return std::nullopt;
+    all.insert(all.end(), args.begin(), args.end());
+    Options merged;
+    if (!Apply(merged, all, error)) return std::nullopt;
+    return merged;
 }
 
 std::string Usage()
 {
-    return "Usage: orvane-server [--port N] [--listen ADDR] [--db FILE] [--grant-access ACCOUNT LEVEL]\n"
-           "                     [--audit [N]] [--help] [--version]\n"
-           "\n"
-           "The game server of Orvane Online.\n"
-           "\n"
-           "  --port N        the TCP port to listen on (default 4000; 0 picks a free one)\n"
-           "  --listen ADDR   the address to listen on (default: every interface)\n"
-           "  --db FILE       the database file (default: orvane.db in the user's data folder);\n"
-           "                  a new file is filled with the default world\n"
-           "  --grant-access ACCOUNT LEVEL\n"
-           "                  sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
-           "                  3 developer, 4 administrator) in the database, and exits\n"
-           "  --audit [N]     prints the last N (default 20) administrative changes, and exits\n"
-           "  --fast-hashes   for tests only: the cheapest password hashes\n"
-           "  --still-world   for tests only: the world does not tick (NPCs stand, nothing regenerates)\n"
-           "  --help          this text\n"
-           "  --version       the version\n";
+    std::string text =
+        "Usage: orvane-server [OPTION]...\n"
+        "\n"
+        "The game server of Orvane Online.\n"
+        "\n"
+        "Settings (each is also a key of the --config file, e.g. 'port = 4000'; '_' may stand for '-'):\n";
+    const auto list = [&text](Kind kind) {
+        for (const Option& option : Table()) {
+            if (option.kind != kind) continue;
+            std::string head = std::string("  --") + option.name + (*option.value ? std::string(" ") + option.value : "");
+            std::string help = option.help;
+            for (std::size_t at = 0; (at = help.find('\n', at)) != std::string::npos; at += 1)
+                help.insert(at + 1, 22, ' ');
+            if (head.size() < 22)
+                text += head + std::string(22 - head.size(), ' ') + help + "\n";
+            else
+                text += head + "\n" + std::string(22, ' ') + help + "\n";
+        }
+    };
+    list(Kind::Setting);
+    text += "\nActions and other options:\n";
+    list(Kind::Action);
+    text += "\nSignals: SIGTERM or SIGINT stop the server cleanly; SIGHUP re-reads the configuration\n"
+            "file's backup and log settings and reopens the log file.\n";
+    return text;
 }
 
 }  // namespace orv::server

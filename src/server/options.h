@@ -1,4 +1,4 @@
-// The server's command line.
+// The server's command line, and the configuration file whose keys are its long options.
 #pragma once
 
 #include <optional>
@@ -21,10 +21,22 @@ struct Options {
     bool readOnlyDb = false;
     bool help = false;
     bool version = false;
+
+    // Hosting: the configuration file, backups, monitoring and the log.
+    std::string config;             // the file the settings were read from (empty: none)
+    std::string backupTo;           // --backup OUT: copy the database and exit
+    bool checkDb = false;           // --check-db: check the database and exit
+    double backupEvery = 0;         // hours between scheduled backups (0: none)
+    std::string backupDir;          // empty: "backups" beside the database
+    int backupKeep = 7;             // scheduled backups kept; older ones are removed
+    std::string metrics;            // ADDR:PORT of the metrics and status HTTP server (empty: off)
+    std::string logFormat = "text"; // text or json
+    std::string logFile;            // empty: stderr
 };
 
-// Parses the arguments after the program's name. No value, and the reason in error, when they
-// are not understood.
+// Parses the arguments after the program's name. With --config FILE the file's settings come
+// first and the command line's override them. No value, and the reason in error, when they are
+// not understood.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 std::string Usage();

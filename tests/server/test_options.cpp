@@ -36,3 +36,43 @@ TEST(Options, TheCommandLine)
 
 }  // namespace
 }  // namespace orv::server
+
+namespace orv::server {
+namespace {
+
+// The configuration file: its keys are the settings' names, the command line overrides it, and
+// what is not a setting is refused with its line.
+TEST(Options, TheConfigurationFile)
+{
+    const std::string path = ::testing::TempDir() + "orvane-options-test.conf";
+    const auto parse = [&](const std::string& text, const std::vector<std::string>& extra, std::string& error) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+        std::vector<std::string> args = {"--config", path};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return ParseOptions(args, error);
+    };
+    std::string error;
+    const auto read = parse("# comment\n\nport = 4100\nbackup_every = 1.5\nbackup-keep=3\nlog_format = json\n", {"--port", "4200"}, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->port, 4200);
+    EXPECT_EQ(read->backupEvery, 1.5);
+    EXPECT_EQ(read->backupKeep, 3);
+    EXPECT_EQ(read->logFormat, "json");
+    for (const auto& [text, where] : std::vector<std::pair<std::string, std::string>>{
+             {"port 4000\n", ":1: expected"}, {"\nfrobnicate = 1\n", ":2: unknown key"}, {"fast_hashes = true\n", "unknown key"},
+             {"help = true\n", "unknown key"}, {"port = 70000\n", "65535"}, {"log_format = xml\n", "text or json"}}) {
+        EXPECT_FALSE(parse(text, {}, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+    EXPECT_FALSE(ParseOptions({"--config", path + ".missing"}, error));
+    // The help lists the settings, not the switches for tests.
+    for (const char* key : {"--backup-every", "--backup-dir", "--backup-keep", "--metrics", "--log-format", "--log-file", "--config"})
+        EXPECT_NE(Usage().find(key), std::string::npos) << key;
+    EXPECT_EQ(Usage().find("--fast-hashes"), std::string::npos);
+    EXPECT_EQ(Usage().find("--still-world"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv::server

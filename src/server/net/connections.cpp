@@ -159,6 +159,7 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
                 (!addressFull || other->address == c.address) && (!idle || other->openedAt < idle->openedAt))
                 idle = other.get();
         if (!idle) {
+            ++refused_;
             c.Send(AlertMsg("The server is full. Please try again in a few minutes."));
             Close(c, "refused: too many connections");
             return 0;
@@ -166,6 +167,18 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
         Close(*idle, "dropped: the oldest connection without a login, to make room");
     }
     return id;
+}
+
+void Connections::ForEach(const std::function<void(Connection&)>& each)
+{
+    for (auto& [id, c] : connections_) each(*c);
+}
+
+bool Connections::Draining() const
+{
+    for (const QTcpSocket* socket : findChildren<QTcpSocket*>())
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) return true;
+    return false;
 }
 
 void Connections::Sweep()

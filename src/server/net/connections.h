@@ -106,6 +106,15 @@ public:
     // was refused (too many connections). The listener's way in, and in-process tests' too.
     std::uint64_t Adopt(QTcpSocket* socket);
 
+    // For a clean stop and for monitoring: no new connections from now on; each open connection;
+    // how many are open, and whether sockets still hold bytes on their way out.
+    void StopListening() { listener_.close(); }
+    void ForEach(const std::function<void(Connection&)>& each);
+    int Open() const { return static_cast<int>(connections_.size()); }
+    bool Draining() const;
+    std::uint64_t Accepted() const { return nextId_ - 1; }
+    std::uint64_t Refused() const { return refused_; }
+
 private:
     void Accept();
     // Closes the connections that overstayed their login or request time-out.
@@ -122,6 +131,7 @@ private:
     QTcpServer listener_;
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t refused_ = 0;  // newcomers turned away: the server was full
     std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
     int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer sweep_;                        // the time-outs of connections

@@ -30,6 +30,9 @@ public:
 
     void Hash(std::string password, std::function<void(std::optional<std::string> hash)> done);
     void Verify(std::string hash, std::string password, std::function<void(bool matches)> done);
+    // At a stop: the checks not yet started are dropped (their answers never come); those under
+    // way finish.
+    void DropQueued() { pool_.clear(); }
 
 private:
     QObject* receiver_;

@@ -26,6 +26,7 @@ bool Throttled(Server& s, Connection& c, std::string_view request, const std::st
     const Millis now = s.Now();
     const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.address, now));
     if (wait <= 0) return false;
+    if (request == "login") ++s.stats().logins["throttled"];
     const Millis seconds = (wait + 999) / 1000;
     Refuse(c, request, "Too many failed attempts. Please wait " + std::to_string(seconds) +
                            (seconds == 1 ? " second" : " seconds") + " and try again.");
@@ -36,6 +37,7 @@ void Failed(Server& s, Connection& c, std::string_view request, const std::strin
 {
     s.accountThrottle().Failure(key, s.Now());
     s.addressThrottle().Failure(c.address, s.Now());
+    if (request == "login") ++s.stats().logins["wrong"];
     Refuse(c, request, WrongLogin);
 }
 
@@ -129,10 +131,15 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
             if (!matches) return Failed(s, c, "login", key);
             s.accountThrottle().Success(key);
             const auto current = s.storage().FindAccount(trimmed);
-            if (!current) return Refuse(c, "login", WrongLogin);
+            const auto refuse = [&](const std::string& text) {
+                ++s.stats().logins["refused"];
+                Refuse(c, "login", text);
+            };
+            if (!current) return refuse(WrongLogin);
             if (s.storage().IsBanned(BanKind::Account, key) || s.storage().IsBanned(BanKind::Address, c.address))
-                return Refuse(c, "login", "You are banned from this server.");
-            if (s.InSession(current->id)) return Refuse(c, "login", "This account is already logged in.");
+                return refuse("You are banned from this server.");
+            if (s.InSession(current->id)) return refuse("This account is already logged in.");
+            ++s.stats().logins["ok"];
             s.StartSession(c, *current);
             Log("connection " + std::to_string(c.id) + ": account " + current->name + " logged in");
             c.Send(AllChars(s.storage().Characters(current->id), s.world().Definitions()));

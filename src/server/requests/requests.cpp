@@ -106,6 +106,7 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
     }
     const int access = c.account ? c.account->access : AccessPlayer;
     if (access < entry->minAccess) {
+        ++server.stats().refusals[std::string(entry->name)];
         Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
             std::to_string(access) + " below " + std::to_string(entry->minAccess));
         // A chat line, not an alert: an alert would send the player back to the main menu.

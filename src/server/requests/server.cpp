@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "server/requests/requests.h"
+#include "server/world/play_replies.h"
+#include "server/world/replies.h"
 
 namespace orv::server {
 
@@ -15,6 +17,7 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       passwords_(this, options.hashCost)
 {
     connect(&tick_, &QTimer::timeout, this, [this] {
+        const auto start = std::chrono::steady_clock::now();
         connections_.Batch([this] {
             try {
                 world_.Tick();
@@ -22,6 +25,7 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
                 Log(std::string("storage failed during the world's tick: ") + error.what());
             }
         });
+        stats_.tick.Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     });
     if (options.tick) tick_.start(500);
 }
@@ -33,7 +37,58 @@ bool Server::Listen(const QHostAddress& address, quint16 port, std::string& erro
     return connections_.Listen(address, port, error);
 }
 
-void Server::Request(Connection& c, std::string_view message) { Dispatch(*this, c, message); }
+void Server::Request(Connection& c, std::string_view message)
+{
+    ++stats_.requests;
+    Dispatch(*this, c, message);
+}
+
+void Server::Shutdown(std::function<void()> stopped)
+{
+    if (stopping_) return;
+    stopping_ = true;
+    tick_.stop();
+    connections_.StopListening();
+    passwords_.DropQueued();
+    const int players = world_.PlayerCount();
+    int menus = 0;
+    connections_.ForEach([&](Connection& c) {
+        if (c.closing) return;
+        if (c.state == SessionState::InGame) {
+            c.Send(ChatLine("broadcastmsg", "The server is shutting down. Your progress is saved.", ColorAqua));
+        } else {
+            ++menus;
+            c.Send(AlertMsg("The server is shutting down. Please try again later."));
+        }
+        Close(c, "the server is stopping");
+    });
+    LogEvent("info", "stopping", {{"players", std::to_string(players)}, {"menus", std::to_string(menus)}});
+    // The closes and the flushes happen on the next turns of the event loop; the last bytes leave
+    // through Qt's buffers. A client that takes nothing is not waited for past the deadline.
+    auto* wait = new QTimer(this);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    connect(wait, &QTimer::timeout, this, [this, wait, deadline, stopped = std::move(stopped)] {
+        if ((connections_.Open() > 0 || connections_.Draining()) && std::chrono::steady_clock::now() < deadline) return;
+        wait->stop();
+        wait->deleteLater();
+        stopped();
+    });
+    wait->start(10);
+}
+
+int Server::OnMenus()
+{
+    int count = 0;
+    connections_.ForEach([&](Connection& c) { count += !c.closing && c.state != SessionState::InGame; });
+    return count;
+}
+
+int Server::CheckingPasswords()
+{
+    int count = 0;
+    connections_.ForEach([&](Connection& c) { count += c.busy; });
+    return count;
+}
 
 void Server::StartSession(Connection& c, const Account& account)
 {

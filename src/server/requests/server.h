@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "server/net/limits.h"
 #include "server/net/log.h"
 #include "server/net/passwords.h"
+#include "server/requests/stats.h"
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
 #include "server/storage/storage.h"
@@ -62,6 +64,20 @@ public:
     // was refused (too many connections). The listener's way in, and in-process tests' too.
     std::uint64_t Adopt(QTcpSocket* socket) { return connections_.Adopt(socket); }
 
+    // A clean stop: no new connections; every player is told (a chat line in the game, an alert
+    // on the menus) and closed; password checks not yet started are dropped. `stopped` runs once
+    // their last bytes are out, or after a few seconds. Every change was committed when it was
+    // made, so nothing a player was told is lost.
+    void Shutdown(std::function<void()> stopped);
+    bool Stopping() const { return stopping_; }
+
+    // For monitoring.
+    ServerStats& stats() { return stats_; }
+    const Connections& connections() const { return connections_; }
+    // Connections on the menus (logged in or not), and those waiting for a password check.
+    int OnMenus();
+    int CheckingPasswords();
+
 private:
     void Request(Connection& c, std::string_view message) override;
     void Closing(Connection& c) override { EndSession(c); }
@@ -74,6 +90,8 @@ private:
     LoginThrottle addressThrottle_{10};
     std::set<long long> sessions_;
     QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
+    ServerStats stats_;
+    bool stopping_ = false;
 };
 
 }  // namespace orv::server

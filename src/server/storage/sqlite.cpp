@@ -73,9 +73,10 @@ std::vector<unsigned char> Statement::Blob(int column) const
                  : std::vector<unsigned char>();
 }
 
-Database::Database(const std::string& path)
+Database::Database(const std::string& path, bool readOnly)
 {
-    const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -131,6 +132,7 @@ void Transaction::Commit()
 {
     db_.Cached("COMMIT").Run();
     done_ = true;
+    db_.Committed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
 }
 
 }  // namespace orv::server

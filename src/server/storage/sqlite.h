@@ -2,7 +2,9 @@
 // transactions that roll back unless committed. Every failure throws SqlError.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -72,8 +74,8 @@ private:
 
 class Database {
 public:
-    // Opens the file, creating it when missing.
-    explicit Database(const std::string& path);
+    // Opens the file, creating it when missing; read-only: never creates or changes it.
+    explicit Database(const std::string& path, bool readOnly = false);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -86,8 +88,15 @@ public:
     Statement& Cached(const std::string& sql);
     long long LastInsertId() const;
     int Changes() const;
+    // Told the seconds each commit took, from its transaction's start (for monitoring).
+    void SetCommitObserver(std::function<void(double seconds)> observer) { onCommit_ = std::move(observer); }
+    void Committed(double seconds) const
+    {
+        if (onCommit_) onCommit_(seconds);
+    }
 
 private:
+    std::function<void(double)> onCommit_;
     sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> cached_;  // finalized before the connection closes
 };
@@ -104,6 +113,7 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace orv::server

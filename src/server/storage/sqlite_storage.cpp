@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <ctime>
 
 #include "protocol/layouts.h"
@@ -246,6 +247,13 @@ SqliteStorage::SqliteStorage(const std::string& path)
 {
     CreatePrivateFile(path);
     db_ = std::make_unique<Database>(path);
+    // The version is read before anything is set that could write to the file: a database of a
+    // newer server is left exactly as it was, journal mode and all.
+    const int version = FileSchemaVersion();
+    if (version > SchemaVersion())
+        throw StorageError("the database has schema version " + std::to_string(version) + ", written by a newer " +
+                           "server; this server knows versions up to " + std::to_string(SchemaVersion()) +
+                           ". It was left unchanged: run the newer server, or restore a backup");
     db_->Exec("PRAGMA foreign_keys = ON");
     // WAL: readers never wait for the writer, and a commit is one append to the journal.
     // synchronous FULL: every commit reaches the disk before the player is told (see docs/server.md).
@@ -255,7 +263,63 @@ SqliteStorage::SqliteStorage(const std::string& path)
         Statement mode = db_->Prepare("PRAGMA journal_mode");
         if (!mode.Step() || mode.Text(0) != "wal") throw StorageError(path + ": the database cannot use a WAL journal");
     }
+    // A migration cannot be undone: the file as it was is kept beside it first.
+    if (version > 0 && version < SchemaVersion()) {
+        const std::string copy = path + ".before-schema-" + std::to_string(SchemaVersion());
+        if (::access(copy.c_str(), F_OK) != 0) {
+            CreatePrivateFile(copy);
+            db_->Prepare("VACUUM INTO ?").BindAll(copy).Run();
+        }
+    }
     Migrate();
+}
+
+void SqliteStorage::OnCommit(std::function<void(double)> observer) { db_->SetCommitObserver(std::move(observer)); }
+
+void SqliteStorage::Backup(const std::string& path, const std::string& out)
+{
+    if (::access(path.c_str(), F_OK) != 0) throw StorageError(path + ": no such database");
+    if (::access(out.c_str(), F_OK) == 0) throw StorageError(out + ": exists already; a backup never overwrites");
+    // Written under another name and renamed when complete, so OUT is never half a backup.
+    const std::string partial = out + ".partial";
+    ::unlink(partial.c_str());
+    CreatePrivateFile(partial);
+    try {
+        // Read-only: the copy is one read transaction, which in WAL mode never holds up the writer.
+        Database db(path, true);
+        db.Prepare("VACUUM INTO ?").BindAll(partial).Run();
+    } catch (const StorageError&) {
+        ::unlink(partial.c_str());
+        throw;
+    }
+    if (::rename(partial.c_str(), out.c_str()) != 0) {
+        ::unlink(partial.c_str());
+        throw StorageError(out + ": cannot be written");
+    }
+}
+
+std::vector<std::string> SqliteStorage::Check(const std::string& path)
+{
+    std::vector<std::string> problems;
+    if (::access(path.c_str(), R_OK) != 0) return {path + ": no such database, or it cannot be read"};
+    try {
+        Database db(path, true);
+        Statement version = db.Prepare("PRAGMA user_version");
+        const int number = version.Step() ? static_cast<int>(version.Int(0)) : 0;
+        if (number > SchemaVersion())
+            problems.push_back("schema version " + std::to_string(number) + " is newer than this server's " +
+                               std::to_string(SchemaVersion()));
+        else if (number == 0)
+            problems.push_back("not a database of this server (schema version 0)");
+        Statement integrity = db.Prepare("PRAGMA integrity_check");
+        while (integrity.Step())
+            if (const std::string line = integrity.Text(0); line != "ok") problems.push_back("integrity: " + line);
+        Statement keys = db.Prepare("PRAGMA foreign_key_check");
+        while (keys.Step()) problems.push_back("a row of " + keys.Text(0) + " refers to a missing " + keys.Text(2));
+    } catch (const StorageError& error) {
+        problems.push_back(error.what());
+    }
+    return problems;
 }
 
 int SqliteStorage::FileSchemaVersion()
@@ -269,9 +333,6 @@ void SqliteStorage::RefuseWrites() { db_->Exec("PRAGMA query_only = ON"); }
 void SqliteStorage::Migrate()
 {
     const int version = FileSchemaVersion();
-    if (version > SchemaVersion())
-        throw StorageError("the database has schema version " + std::to_string(version) + "; this server knows up to " +
-                           std::to_string(SchemaVersion()));
     for (int k = version; k < SchemaVersion(); ++k) {
         Transaction t(*db_);
         db_->Exec(kMigrations[static_cast<std::size_t>(k)]);
@@ -398,10 +459,12 @@ bool SqliteStorage::DeleteCharacter(long long accountId, int slot)
 void SqliteStorage::SavePosition(const Character& c)
 {
     LightCommits light(*db_);
+    const auto start = std::chrono::steady_clock::now();
     // One statement is its own transaction.
     db_->Cached("UPDATE characters SET map = ?, x = ?, y = ?, dir = ? WHERE id = ?")
         .BindAll(c.map, c.x, c.y, c.dir, c.id)
         .Run();
+    db_->Committed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void SqliteStorage::SaveCharacter(const Character& c)

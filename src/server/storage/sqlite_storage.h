@@ -2,7 +2,9 @@
 // every change in its own transaction.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "server/storage/sqlite.h"
@@ -16,8 +18,19 @@ public:
     // Throws StorageError when it cannot.
     explicit SqliteStorage(const std::string& path);
 
-    // The schema version this program writes; a newer file is refused.
+    // The schema version this program writes; a newer file is refused before anything in it
+    // changes (its journal mode included). An older one is first copied beside itself
+    // (PATH.before-schema-N), then migrated.
     static int SchemaVersion();
+
+    // A consistent copy of the database at `path` in the one file `out` (which must not exist),
+    // through a connection of its own: a server may go on writing meanwhile. Throws StorageError.
+    static void Backup(const std::string& path, const std::string& out);
+    // Checks the file without changing it: integrity, foreign keys, a schema version this program
+    // knows. Empty when sound, else what is wrong, one line each.
+    static std::vector<std::string> Check(const std::string& path);
+    // Called with the seconds each committed change took (for monitoring); empty: none.
+    void OnCommit(std::function<void(double seconds)> observer);
     int FileSchemaVersion();
     // From now on every write fails (SQLite's query_only), as on a read-only or full disk: for
     // the tests of how the server meets a storage that cannot change.

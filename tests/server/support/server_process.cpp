@@ -65,6 +65,17 @@ void ServerProcess::Stop()
     if (!process_.waitForFinished(5000)) Kill();
 }
 
+void ServerProcess::Signal(int number)
+{
+    if (Running()) ::kill(static_cast<pid_t>(process_.processId()), number);
+}
+
+int ServerProcess::WaitExit(int timeoutMs)
+{
+    if (Running() && !process_.waitForFinished(timeoutMs)) return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
 int ServerProcess::RunOnce(const QStringList& arguments, std::string* output) const
 {
     QProcess once;

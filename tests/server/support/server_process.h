@@ -20,6 +20,10 @@ public:
     // Ends it with SIGKILL, as a crash would, or with SIGTERM, as an operator would.
     void Kill();
     void Stop();
+    // Sends a signal (SIGHUP, SIGTERM); WaitExit answers the exit code, or -1 when the program did
+    // not end by itself within the time.
+    void Signal(int number);
+    int WaitExit(int timeoutMs);
     bool Running() const { return process_.state() != QProcess::NotRunning; }
 
     quint16 Port() const { return port_; }
