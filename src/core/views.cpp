@@ -33,6 +33,7 @@ public:
 
     void OpenMapEditor() override {}
     void MapArrivedWhileEditing() override {}
+    void MapChangedWhileEditing() override {}
     void OpenEditorIndex(EditorKind) override {}
     void OpenEditor(EditorKind) override {}
     void DefinitionChanged(EditorKind, int) override {}

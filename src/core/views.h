@@ -74,6 +74,9 @@ public:
     virtual void OpenMapEditor() = 0;
     // A map transfer arrived while the map editor was open: it has been closed.
     virtual void MapArrivedWhileEditing() = 0;
+    // A map from the cache became current while the map editor was open: the editor stays
+    // open on it, with a fresh backup of it; the edits of the map left cannot be undone here.
+    virtual void MapChangedWhileEditing() = 0;
     virtual void OpenEditorIndex(EditorKind kind) = 0;
     virtual void OpenEditor(EditorKind kind) = 0;
     // A definition changed under an open index or editor.

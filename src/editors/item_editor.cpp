@@ -44,7 +44,9 @@ std::string SpellNameLabelAfterMove(int spell, std::string_view shown)
     return spell == 0 ? std::string(shown) : DefinitionName(EditorKind::Spells, spell);
 }
 
-void ApplyItemEditor(const ItemEditorValues& values, ItemRec& item)
+KeptItemData KeptData(const ItemRec& item) { return {item.Data1, item.Data2, item.Data3}; }
+
+void ApplyItemEditor(const ItemEditorValues& values, ItemRec& item, const std::optional<KeptItemData>& kept)
 {
     item.Name = TravellingText(values.name);
     Store(item.Pic, values.pic);
@@ -64,17 +66,30 @@ void ApplyItemEditor(const ItemEditorValues& values, ItemRec& item)
         Store(item.Data1, values.spell);
         item.Data2 = item.Data3 = 0;
         break;
-    case ItemFrame::None: break;  // "None", "Key" and "Currency" keep the data loaded
+    case ItemFrame::None:  // "None", "Key" and "Currency" keep the data loaded
+        if (kept) {
+            item.Data1 = (*kept)[0];
+            item.Data2 = (*kept)[1];
+            item.Data3 = (*kept)[2];
+        }
+        break;
     }
 }
 
-void ItemEditorOk(const ItemEditorValues& values)
+std::optional<std::string> ItemEditorRefusal(const ItemEditorValues& values)
 {
+    return UnusableCharacter("name", std::string_view(values.name).substr(0, decltype(ItemRec::Name)::size()));
+}
+
+std::optional<std::string> ItemEditorOk(const ItemEditorValues& values, const std::optional<KeptItemData>& kept)
+{
+    if (auto refusal = ItemEditorRefusal(values)) return refusal;
     if (ItemRec* item = session.Items.At(editor.EditorIndex)) {
-        ApplyItemEditor(values, *item);
+        ApplyItemEditor(values, *item, kept);
         SendSaveItem(editor.EditorIndex);
     }
     editor.InItemsEditor = false;
+    return std::nullopt;
 }
 
 void ItemEditorCancel() { editor.InItemsEditor = false; }

@@ -47,13 +47,23 @@ std::string SpellNameLabel(int spell);
 // names no spell, keeps what the label showed.
 std::string SpellNameLabelAfterMove(int spell, std::string_view shown);
 
-// Ok's writing into the record: the name cut to 20 characters, the picture, the type, and
-// the data of the shown frame (the other data as loaded). Without a type selected (only
-// after loading an unlisted type) the record keeps its type and data.
-void ApplyItemEditor(const ItemEditorValues& values, ItemRec& item);
+// Data1 to Data3 as the editor was opened with them: what Ok sends back for the types
+// without a frame ("kept"), even when an "updateitem" has changed the record meanwhile.
+using KeptItemData = std::array<Integer, 3>;
+KeptItemData KeptData(const ItemRec& item);
 
-// Ok: writes Items(EditorIndex), sends "SAVEITEM" for it and clears InItemsEditor.
-void ItemEditorOk(const ItemEditorValues& values);
+// Ok's writing into the record: the name cut to 20 characters, the picture, the type, and
+// the data of the shown frame; for the types without one, the kept data (without them, the
+// record's data stay). Without a type selected (only after loading an unlisted type) the
+// record keeps its type and data.
+void ApplyItemEditor(const ItemEditorValues& values, ItemRec& item, const std::optional<KeptItemData>& kept = {});
+
+// Why Ok cannot save the values: the name, cut to its 20 characters, holds a character that
+// cannot travel (UnusableCharacter). No value when it can.
+std::optional<std::string> ItemEditorRefusal(const ItemEditorValues& values);
+// Ok: unless refused (the answer is then the message, and nothing is written or sent),
+// writes Items(EditorIndex), sends "SAVEITEM" for it and clears InItemsEditor.
+std::optional<std::string> ItemEditorOk(const ItemEditorValues& values, const std::optional<KeptItemData>& kept = {});
 // Cancel: clears InItemsEditor; nothing is written or sent.
 void ItemEditorCancel();
 

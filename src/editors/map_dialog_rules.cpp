@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/state.h"
+#include "editors/editor_values.h"
 #include "protocol/number.h"
 #include "protocol/value.h"
 #include "protocol/wire.h"
@@ -103,10 +104,9 @@ std::vector<std::string> NpcLines() { return NumberedLines("No NPC", session.Npc
 
 std::optional<std::string> StoreProperties(const MapPropertiesForm& form, MapRec& map)
 {
-    // Either byte would end a field or the message inside the name and shift every field after it.
-    if (form.name.find(FieldSeparator) != std::string::npos) return std::string("The name may not contain a null character.");
-    if (form.name.find(MessageTerminator) != std::string::npos)
-        return std::string("The name may not contain the character \"") + MessageTerminator + "\".";
+    // The name is checked as it will be stored: a character beyond its 20 is cut away anyway.
+    if (auto refusal = UnusableCharacter("name", std::string_view(form.name).substr(0, decltype(MapRec::Name)::size())))
+        return refusal;
     std::optional<Integer> up, down, left, right, bootMap;
     std::optional<Byte> bootX, bootY;
     for (auto refusal : {ReadInto(up, form.up, "Up"), ReadInto(down, form.down, "Down"),

@@ -56,13 +56,23 @@ void ApplyNpcEditor(const NpcEditorValues& values, NpcRec& npc)
     Store(npc.MAGI, values.magi);
 }
 
-void NpcEditorOk(const NpcEditorValues& values)
+std::optional<std::string> NpcEditorRefusal(const NpcEditorValues& values)
 {
+    if (auto refusal = UnusableCharacter("name", std::string_view(values.name).substr(0, decltype(NpcRec::Name)::size())))
+        return refusal;
+    return UnusableCharacter(
+        "say text", std::string_view(values.attackSay).substr(0, decltype(NpcRec::AttackSay)::size()));
+}
+
+std::optional<std::string> NpcEditorOk(const NpcEditorValues& values)
+{
+    if (auto refusal = NpcEditorRefusal(values)) return refusal;
     if (NpcRec* npc = session.Npcs.At(editor.EditorIndex)) {
         ApplyNpcEditor(values, *npc);
         SendSaveNpc(editor.EditorIndex);
     }
     editor.InNpcEditor = false;
+    return std::nullopt;
 }
 
 void NpcEditorCancel() { editor.InNpcEditor = false; }

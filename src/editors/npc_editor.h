@@ -56,13 +56,17 @@ std::string DropItemNameLabel(int item);
 std::string DropItemNameLabelAfterMove(int item, std::string_view shown);
 
 // Ok's writing into the record. The texts are cut to 20 and 100 characters; the typed
-// spawn time and drop chance are read as received numbers are, and one that does not fit
+// spawn time and drop chance are read by ReadEditorNumber, and one that does not fit
 // its field (beyond 32 bits, beyond -32768..32767) leaves the field as loaded, as does a
 // behaviour list without a selection.
 void ApplyNpcEditor(const NpcEditorValues& values, NpcRec& npc);
 
-// Ok: writes Npcs(EditorIndex), sends "SAVENPC" for it and clears InNpcEditor.
-void NpcEditorOk(const NpcEditorValues& values);
+// Why Ok cannot save: the name (cut to 20 characters) or the say text (cut to 100) holds a
+// character that cannot travel. No value when both can.
+std::optional<std::string> NpcEditorRefusal(const NpcEditorValues& values);
+// Ok: unless refused (the answer is then the message, and nothing is written or sent),
+// writes Npcs(EditorIndex), sends "SAVENPC" for it and clears InNpcEditor.
+std::optional<std::string> NpcEditorOk(const NpcEditorValues& values);
 // Cancel: clears InNpcEditor.
 void NpcEditorCancel();
 

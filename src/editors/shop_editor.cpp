@@ -74,13 +74,25 @@ void ApplyShopEditor(const ShopEditorValues& values, ShopRec& shop)
     shop.FixesItems = static_cast<Byte>(values.fixesItems);
 }
 
-void ShopEditorOk(const ShopEditorValues& values)
+std::optional<std::string> ShopEditorRefusal(const ShopEditorValues& values)
 {
+    constexpr std::size_t sayWidth = decltype(ShopRec::JoinSay)::size();
+    if (auto refusal = UnusableCharacter("name", std::string_view(values.name).substr(0, decltype(ShopRec::Name)::size())))
+        return refusal;
+    if (auto refusal = UnusableCharacter("join say text", std::string_view(values.joinSay).substr(0, sayWidth)))
+        return refusal;
+    return UnusableCharacter("leave say text", std::string_view(values.leaveSay).substr(0, sayWidth));
+}
+
+std::optional<std::string> ShopEditorOk(const ShopEditorValues& values)
+{
+    if (auto refusal = ShopEditorRefusal(values)) return refusal;
     if (ShopRec* shop = session.Shops.At(editor.EditorIndex)) {
         ApplyShopEditor(values, *shop);
         SendSaveShop(editor.EditorIndex);
     }
     editor.InShopEditor = false;
+    return std::nullopt;
 }
 
 void ShopEditorCancel() { editor.InShopEditor = false; }

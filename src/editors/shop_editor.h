@@ -48,7 +48,7 @@ struct OfferInput {
     std::string getValue = "1";   // txtItemGetValue
 };
 // Update: writes the controls into offer row + 1 of Shops(EditorIndex). The quantities are
-// read as received numbers are; one beyond the 32-bit range leaves that field as it was.
+// read by ReadEditorNumber; one beyond the 32-bit range leaves that field as it was.
 // Answers false, writing nothing, for a row outside 0..7 or no shop being edited.
 bool UpdateShopOffer(int row, const OfferInput& input);
 
@@ -56,8 +56,12 @@ bool UpdateShopOffer(int row, const OfferInput& input);
 // flag. The offers are not touched: only Update writes them.
 void ApplyShopEditor(const ShopEditorValues& values, ShopRec& shop);
 
-// Ok: writes Shops(EditorIndex), sends "SAVESHOP" for it and clears InShopEditor.
-void ShopEditorOk(const ShopEditorValues& values);
+// Why Ok cannot save: the name (cut to 20 characters) or a say text (cut to 100) holds a
+// character that cannot travel. No value when all can.
+std::optional<std::string> ShopEditorRefusal(const ShopEditorValues& values);
+// Ok: unless refused (the answer is then the message, and nothing is written or sent),
+// writes Shops(EditorIndex), sends "SAVESHOP" for it and clears InShopEditor.
+std::optional<std::string> ShopEditorOk(const ShopEditorValues& values);
 // Cancel: clears InShopEditor; offers already written by Update stay in the client's copy.
 void ShopEditorCancel();
 

@@ -37,7 +37,7 @@ SpellEditorValues LoadSpellEditor(const SpellRec* spell)
 
 std::string GiveItemCaption(int item) { return "Give Item " + DefinitionName(EditorKind::Items, item); }
 
-void ApplySpellEditor(const SpellEditorValues& values, SpellRec& spell)
+void ApplySpellEditor(const SpellEditorValues& values, SpellRec& spell, std::optional<Integer> keptData2)
 {
     spell.Name = TravellingText(values.name);
     if (values.classReq) Store(spell.ClassReq, *values.classReq);
@@ -47,18 +47,26 @@ void ApplySpellEditor(const SpellEditorValues& values, SpellRec& spell)
         Store(spell.Data1, values.itemNum);
         Store(spell.Data2, values.itemValue);
     } else {
-        Store(spell.Data1, values.vitalMod);  // Data2 keeps its value
+        Store(spell.Data1, values.vitalMod);  // Data2 keeps the value loaded
+        if (keptData2) spell.Data2 = *keptData2;
     }
     spell.Data3 = 0;
 }
 
-void SpellEditorOk(const SpellEditorValues& values)
+std::optional<std::string> SpellEditorRefusal(const SpellEditorValues& values)
 {
+    return UnusableCharacter("name", std::string_view(values.name).substr(0, decltype(SpellRec::Name)::size()));
+}
+
+std::optional<std::string> SpellEditorOk(const SpellEditorValues& values, std::optional<Integer> keptData2)
+{
+    if (auto refusal = SpellEditorRefusal(values)) return refusal;
     if (SpellRec* spell = session.Spells.At(editor.EditorIndex)) {
-        ApplySpellEditor(values, *spell);
+        ApplySpellEditor(values, *spell, keptData2);
         SendSaveSpell(editor.EditorIndex);
     }
     editor.InSpellEditor = false;
+    return std::nullopt;
 }
 
 void SpellEditorCancel() { editor.InSpellEditor = false; }

@@ -51,12 +51,18 @@ SpellEditorValues LoadSpellEditor(const SpellRec* spell);
 std::string GiveItemCaption(int item);
 
 // Ok's writing into the record: the name cut to 20 characters, the class, level and type,
-// Data1 (and Data2 for "Give Item") from the shown frame, Data3 always 0. A list without a
-// selection (only after loading a value beyond it) leaves that field as loaded.
-void ApplySpellEditor(const SpellEditorValues& values, SpellRec& spell);
+// Data1 (and Data2 for "Give Item") from the shown frame, otherwise Data2 as kept (see
+// SpellEditorOk), Data3 always 0. A list without a selection (only after loading a value
+// beyond it) leaves that field as loaded.
+void ApplySpellEditor(const SpellEditorValues& values, SpellRec& spell, std::optional<Integer> keptData2 = {});
 
-// Ok: writes Spells(EditorIndex), sends "SAVESPELL" for it and clears InSpellEditor.
-void SpellEditorOk(const SpellEditorValues& values);
+// Why Ok cannot save: the name, cut to 20 characters, holds a character that cannot travel.
+std::optional<std::string> SpellEditorRefusal(const SpellEditorValues& values);
+// Ok: unless refused (the answer is then the message, and nothing is written or sent),
+// writes Spells(EditorIndex), sends "SAVESPELL" for it and clears InSpellEditor.
+// keptData2: Data2 as the editor was opened with it, which the vitals types send back
+// whatever arrived meanwhile (without it, the record's Data2 stays).
+std::optional<std::string> SpellEditorOk(const SpellEditorValues& values, std::optional<Integer> keptData2 = {});
 // Cancel: clears InSpellEditor.
 void SpellEditorCancel();
 

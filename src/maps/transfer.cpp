@@ -1,6 +1,8 @@
 // The map transfer: announcement, staging, cache and switch to the new map.
 #include "maps/transfer.h"
 
+#include <QUndoStack>
+
 #include <string>
 
 #include "core/players.h"
@@ -61,16 +63,19 @@ void HandleMapNpcData(const Fields& f)
 
 void HandleMapDone(const Fields&)
 {
-    // A map taken from the cache sends no "mapdata" to close the editor; its backup belongs to
-    // the map being left, and must not be put back over this one.
-    if (editor.InEditor) {
-        editor.InEditor = false;
-        views::Editor().MapArrivedWhileEditing();
-    }
     scene.CurrentMap = transfer.StagingMap;
     scene.MapItems = transfer.StagingMapItems;
     scene.MapNpcs = transfer.StagingMapNpcs;
     transfer.GettingMap = false;
+    // A map taken from the cache sends no "mapdata" to close the editor: it stays open on the
+    // new map. Its backup belonged to the map left behind and must never be put back over
+    // this one, so it becomes a copy of the new map.
+    // The history's steps belong to the old map too.
+    if (editor.InEditor) {
+        editor.BackupMap = scene.CurrentMap;
+        if (editor.MapHistory) editor.MapHistory->clear();
+        views::Editor().MapChangedWhileEditing();
+    }
     views::Music().StopMusic();
     if (scene.CurrentMap.Music != 0) views::Music().PlayMusic("music" + std::to_string(scene.CurrentMap.Music) + ".mid");
 }

@@ -60,6 +60,13 @@ QString TrimSpaces(const QString& text)
     return text.mid(first, last - first);
 }
 
+// A control named by the caption beside it, for screen readers (and its caption's buddy).
+void NameByCaption(QWidget* control, QLabel* caption)
+{
+    caption->setBuddy(control);
+    control->setAccessibleName(caption->text());
+}
+
 }  // namespace
 
 MenuWindow::MenuWindow(const QString& caption, const QString& header)
@@ -75,10 +82,12 @@ MenuWindow::MenuWindow(const QString& caption, const QString& header)
     auto* logo = new QLabel(this);
     logo->setGeometry(0, 0, 201, 309);
     logo->setPixmap(QPixmap::fromImage(LogoPicture()));
+    NamePicture(logo, "Orvane Online");
     if (!header.isEmpty()) {
         auto* picture = new QLabel(this);
         picture->setGeometry(216, 8, 320, 55);
         picture->setPixmap(QPixmap::fromImage(HeaderPicture(header)));
+        NamePicture(picture, header);
     }
 }
 
@@ -100,9 +109,10 @@ QLabel* MenuWindow::AddLabel(const QString& text, const QRect& where, bool value
     return label;
 }
 
-QLineEdit* MenuWindow::AddTextBox(const QRect& where, bool password)
+QLineEdit* MenuWindow::AddTextBox(QLabel* caption, const QRect& where, bool password)
 {
     auto* box = new QLineEdit(this);
+    NameByCaption(box, caption);
     box->setGeometry(where);
     box->setMaxLength(20);
     if (password) box->setEchoMode(QLineEdit::Password);
@@ -111,7 +121,7 @@ QLineEdit* MenuWindow::AddTextBox(const QRect& where, bool password)
 
 PictureButton* MenuWindow::AddButton(const QString& words, const QRect& where)
 {
-    auto* button = new PictureButton(ButtonPicture(words, where.size()), this);
+    auto* button = new PictureButton(ButtonPicture(words, where.size()), words, this);
     button->setGeometry(where);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -124,6 +134,9 @@ frmMainMenu::frmMainMenu() : MenuWindow("Orvane Online", QString())
     picLogin = AddButton("Login", {216, 120, 320, 55});
     picCredits = AddButton("Credits", {216, 176, 320, 55});
     picQuit = AddButton("Quit", {216, 232, 320, 55});
+    // Quitting is never one stray Escape away: the main menu has no cancel key.
+    new WindowKeys(this, picLogin, nullptr);
+    picLogin->setFocus();
 }
 
 AccountWindow::AccountWindow(const QString& caption, const QString& header, const QString& prompt)
@@ -133,11 +146,13 @@ AccountWindow::AccountWindow(const QString& caption, const QString& header, cons
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1 = AddLabel("Name", {224, 160, 57, 25});
-    txtName = AddTextBox({312, 160, 225, 26});
+    txtName = AddTextBox(Label1, {312, 160, 225, 26});
     Label3 = AddLabel("Password", {224, 200, 81, 25});
-    txtPassword = AddTextBox({312, 200, 225, 26}, true);
+    txtPassword = AddTextBox(Label3, {312, 200, 225, 26}, true);
     picConnect = AddButton("Connect", {272, 232, 200, 34});
     picCancel = AddButton("Cancel", {272, 264, 200, 34});
+    new WindowKeys(this, picConnect, picCancel);
+    txtName->setFocus();
 }
 
 bool AccountWindow::HasNameAndPassword() const
@@ -170,27 +185,33 @@ frmCredits::frmCredits() : MenuWindow("Orvane Online (Credits)", "Credits")
         label->setAlignment(Qt::AlignCenter);
     }
     picCancel = AddButton("Cancel", {272, 264, 200, 34});
+    new WindowKeys(this, picCancel, picCancel);
+    picCancel->setFocus();
 }
 
 frmChars::frmChars() : MenuWindow("Orvane Online (Characters)", "Characters")
 {
     lstChars = new QListWidget(this);
     lstChars->setGeometry(208, 72, 305, 78);
+    lstChars->setAccessibleName("Characters");
     picUseChar = AddButton("Use Char", {272, 168, 200, 34});
     picNewChar = AddButton("New Char", {272, 200, 200, 34});
     picDelChar = AddButton("Delete Char", {272, 232, 200, 34});
     picCancel = AddButton("Cancel", {272, 264, 200, 34});
+    new WindowKeys(this, picUseChar, picCancel);
+    lstChars->setFocus();
 }
 
 int frmChars::SelectedSlot() const { return lstChars->currentRow() + 1; }
 
 frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
 {
-    AddLabel("Name", {224, 80, 73, 25});
-    txtName = AddTextBox({304, 80, 225, 26});
-    AddLabel("Class", {224, 112, 73, 25});
+    QLabel* name = AddLabel("Name", {224, 80, 73, 25});
+    txtName = AddTextBox(name, {304, 80, 225, 26});
+    QLabel* classCaption = AddLabel("Class", {224, 112, 73, 25});
     cmbClass = new QComboBox(this);
     cmbClass->setGeometry(304, 112, 225, 27);
+    NameByCaption(cmbClass, classCaption);
     AddLabel("Sex", {224, 144, 73, 25});
     optMale = new QRadioButton("Male", this);
     optMale->setGeometry(312, 144, 73, 25);
@@ -220,6 +241,8 @@ frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
     lblMAGI = AddLabel("0", {520, 200, 26, 25}, true);
     picAddChar = AddButton("Add Char", {272, 232, 200, 34});
     picCancel = AddButton("Cancel", {272, 264, 200, 34});
+    new WindowKeys(this, picAddChar, picCancel);
+    txtName->setFocus();
 
     connect(cmbClass, &QComboBox::currentIndexChanged, this, [this](int k) { ShowClass(k); });
 }

@@ -13,6 +13,8 @@
 namespace orv {
 
 // Borderless 546 x 304 window, centred, with the logo on the left and a header picture.
+// Enter presses the focused picture button or the window's main action, Escape its Cancel
+// (WindowKeys); Tab follows the controls from top to bottom.
 class MenuWindow : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +24,8 @@ public:
 
 protected:
     QLabel* AddLabel(const QString& text, const QRect& where, bool value = false);
-    QLineEdit* AddTextBox(const QRect& where, bool password = false);
+    // A text box named by its caption for screen readers.
+    QLineEdit* AddTextBox(QLabel* caption, const QRect& where, bool password = false);
     PictureButton* AddButton(const QString& words, const QRect& where);
 };
 

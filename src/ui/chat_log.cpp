@@ -61,6 +61,14 @@ bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour)
     if (!rgb) return false;
 
     QTextDocument* document = log.document();
+    // The player's selection (made to copy lines) stays while lines arrive. A copy of the
+    // log's cursor follows the document's changes: lines dropped at the top shift it.
+    QTextCursor selection = log.textCursor();
+    const bool selecting = selection.hasSelection();
+    const int endBefore = document->characterCount() - 1;
+    const int anchorBefore = selection.anchor();
+    const int positionBefore = selection.position();
+
     QTextCursor caret(document);
     caret.movePosition(QTextCursor::End);
     QTextCharFormat format;
@@ -68,6 +76,20 @@ bool AppendChatLine(QPlainTextEdit& log, std::string_view text, int colour)
     // The break goes before the text; "\r\n" inside the text also becomes one break each.
     caret.insertText(QStringLiteral("\r\n") + ToQString(text), format);
     DropOldestBeyondCharacterCap(*document);
+
+    if (selecting) {
+        // An end of the selection at the old end of the log would have moved along with the
+        // insertion: it goes back by what the other end moved (the lines dropped at the top).
+        int anchor = selection.anchor();
+        int position = selection.position();
+        if (anchorBefore == endBefore) anchor = std::max(0, endBefore - (positionBefore - position));
+        if (positionBefore == endBefore) position = std::max(0, endBefore - (anchorBefore - anchor));
+        selection.setPosition(anchor);
+        selection.setPosition(position, QTextCursor::KeepAnchor);
+        log.setTextCursor(selection);
+        if (QScrollBar* bar = log.verticalScrollBar()) bar->setValue(bar->maximum());
+        return true;
+    }
 
     // Show the end first (the newest line may be empty), then rest the caret one character
     // before the end; the view keeps the newest line in sight even if the user had scrolled up.

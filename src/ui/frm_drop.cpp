@@ -34,6 +34,9 @@ frmDrop::frmDrop(std::optional<int> slot, QWidget* parent)
     const std::pair<QPushButton*, int> steps[] = {{cmdPlus1, 1}, {cmdPlus10, 10}, {cmdPlus100, 100},
         {cmdPlus1000, 1000}, {cmdMinus1, -1}, {cmdMinus10, -10}, {cmdMinus100, -100}, {cmdMinus1000, -1000}};
     for (const auto& [button, step] : steps) connect(button, &QPushButton::clicked, this, [this, s = step] { ShowAmount(s); });
+    // Enter drops the amount shown (or presses the focused step); Escape is the dialog's Cancel.
+    cmdOk->setDefault(true);
+    cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &frmDrop::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -51,7 +54,7 @@ QPushButton* frmDrop::AddButton(const QString& text, const QRect& where)
     auto* button = new QPushButton(text, this);
     button->setGeometry(where);
     button->setStyleSheet(kButtonStyle);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -17,6 +17,10 @@ frmFixItem::frmFixItem(QWidget* parent) : PictureDialog("Orvane Online (Fix Item
     cmbItem->setCurrentIndex(0);
     chkFix = AddButton("Fix", {272, 232});
     picCancel = AddButton("Cancel", {272, 264});
+    Label2->setBuddy(cmbItem);
+    cmbItem->setAccessibleName(Label2->text());
+    new WindowKeys(this, chkFix, picCancel);
+    cmbItem->setFocus();
 
     connect(chkFix, &PictureButton::clicked, this, &frmFixItem::Fix);
     connect(picCancel, &PictureButton::clicked, this, &QDialog::reject);

@@ -64,6 +64,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& where, const
 PictureButton* AddLabelButton(QWidget* parent, const QString& text, const QRect& where)
 {
     auto* button = new PictureButton(parent);
+    button->setFocusPolicy(Qt::NoFocus);  // the game view keeps the keyboard
+    button->setAccessibleName(text);
     button->setText(text);
     button->setGeometry(where);
     button->setIndent(3);
@@ -76,7 +78,8 @@ PictureButton* AddLabelButton(QWidget* parent, const QString& text, const QRect&
 
 PictureButton* AddPictureButton(QWidget* parent, art::IconKind which, const QString& tip, QPoint where)
 {
-    auto* button = new PictureButton(art::Icon(which), parent);
+    auto* button = new PictureButton(art::Icon(which), tip, parent);
+    button->setFocusPolicy(Qt::NoFocus);  // the game view keeps the keyboard
     button->setGeometry(QRect(where, QSize(42, 42)));
     button->setAlignment(Qt::AlignCenter);
     button->setToolTip(tip);

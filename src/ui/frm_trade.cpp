@@ -22,6 +22,10 @@ frmTrade::frmTrade(bool fixesItems, const std::vector<std::string>& lines, QWidg
     picDeal = AddButton("Deal", {272, 232});
     picCancel = AddButton("Cancel", {272, 264});
 
+    lstTrade->setAccessibleName("Offers");
+    new WindowKeys(this, picDeal, picCancel);
+    lstTrade->setFocus();
+
     connect(picFixItems, &PictureButton::clicked, this, &frmTrade::FixItems);
     connect(picDeal, &PictureButton::clicked, this, &frmTrade::Deal);
     connect(picCancel, &PictureButton::clicked, this, &QDialog::reject);

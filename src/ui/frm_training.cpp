@@ -16,6 +16,10 @@ frmTraining::frmTraining(QWidget* parent) : PictureDialog("Orvane Online (Traini
     cmbStat->setCurrentIndex(0);
     picTrain = AddButton("Train", {272, 232});
     picCancel = AddButton("Cancel", {272, 264});
+    Label2->setBuddy(cmbStat);
+    cmbStat->setAccessibleName(Label2->text());
+    new WindowKeys(this, picTrain, picCancel);
+    cmbStat->setFocus();
 
     connect(picTrain, &PictureButton::clicked, this, &frmTraining::Train);
     connect(picCancel, &PictureButton::clicked, this, &QDialog::reject);

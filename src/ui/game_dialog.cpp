@@ -60,11 +60,12 @@ PictureDialog::PictureDialog(const QString& caption, const QString& title, QWidg
     picTitle = new QLabel(this);
     picTitle->setGeometry(216, 8, 320, 55);
     picTitle->setPixmap(QPixmap::fromImage(DialogTitle(title)));
+    NamePicture(picTitle, title);
 }
 
 PictureButton* PictureDialog::AddButton(const QString& words, QPoint where)
 {
-    auto* button = new PictureButton(DialogButton(words), this);
+    auto* button = new PictureButton(DialogButton(words), words, this);
     button->setGeometry({where, QSize(200, 34)});
     button->setCursor(Qt::PointingHandCursor);
     return button;

@@ -152,5 +152,47 @@ TEST_F(DefinitionMessages, FieldsThatDoNotFitLeaveTheEarlierValues)
     EXPECT_EQ(session.Npcs[2].DropItem, 1);
 }
 
+
+// The editors' numbers skip blanks wherever they stand, received or typed; then they read as
+// every number does (up to the first character that cannot continue it, rounded half to even).
+TEST_F(DefinitionMessages, EditorNumbersSkipBlanksWhereverTheyStand)
+{
+    struct Case {
+        const char* text;
+        Long read;
+    };
+    const Case cases[] = {{"1 000", 1000}, {"- 5", -5}, {" 1 2 3 ", 123}, {"4\t5", 45}, {"45 seconds", 45},
+        {"1 2.5", 12}, {"1 3.5", 14}, {"+ 7", 7}, {"often", 0}, {"", 0}, {"12 a 3", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Received: the entry number and a number field of "editnpc".
+        ResetAllState();
+        test::Feed({"editnpc", "1 2", "Rat", "", "1", c.text});
+        EXPECT_EQ(session.Npcs[12].SpawnSecs, c.read);
+        // Typed: the NPC editor's spawn time and a quantity of the shop editor's Update.
+        NpcRec npc;
+        NpcEditorValues typed;
+        typed.spawnSecs = c.text;
+        ApplyNpcEditor(typed, npc);
+        EXPECT_EQ(npc.SpawnSecs, c.read);
+        editor.EditorIndex = 3;
+        ASSERT_TRUE(UpdateShopOffer(0, OfferInput{1, c.text, 2, "1"}));
+        EXPECT_EQ(session.Shops[3].TradeItem[1].GiveValue, c.read);
+    }
+    // Every definition message reads its numbers so, and a number that does not fit its
+    // field leaves it as it was.
+    ResetAllState();
+    test::Feed({"edititem", "7", "Axe", "1 2", "1", "2 00", "- 3", "3 2 768"});
+    EXPECT_EQ(session.Items[7], test::Item("Axe", 12, 1, 200, -3, 0));
+    test::Feed({"editspell", " 9", "Fire", "1", "2 5", "6", "1 0", "2 0", "0"});
+    EXPECT_EQ(session.Spells[9].LevelReq, 25);
+    EXPECT_EQ(session.Spells[9].Data2, 20);
+    test::Feed({"editshop", "4", "Shop", "", "", "1", "1", "1 000", "2", "5 0"});
+    EXPECT_EQ(session.Shops[4].TradeItem[1].GiveValue, 1000);
+    EXPECT_EQ(session.Shops[4].TradeItem[1].GetValue, 50);
+    test::Feed({"updateitem", "1 5", "Pick", "2 1", "1"});
+    EXPECT_EQ(session.Items[15].Pic, 21);
+}
+
 }  // namespace
 }  // namespace orv

@@ -282,5 +282,72 @@ TEST_F(EditorWindows, NpcWithAnUnlistedBehaviourKeepsItAndCancelSendsNothing)
     EXPECT_FALSE(editor.InNpcEditor);
 }
 
+
+// "Kept" is what the editor was opened with: an "updateitem" for the entry arriving while the
+// window is open (it zeroes the record's data) does not change what Ok sends back.
+TEST_F(EditorWindows, ItemOkSendsTheDataOpenedWithAfterAnUpdateArrived)
+{
+    ASSERT_TRUE(Edit<frmItemEditor>({"edititem", "7", "Key", "2", "11", "5", "6", "7"}, [&](frmItemEditor& w) {
+        server.Send({"updateitem", "7", "Key", "2", "11"});
+        EXPECT_TRUE(QTest::qWaitFor([] { return session.Items[7].Data1 == 0; }, 2000));
+        QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Requests(1), std::vector<std::string>{"SAVEITEM|7|Key|2|11|5|6|7"});
+}
+
+// Names from the server are shown as they are, never as markup.
+TEST_F(EditorWindows, ItemShowsTheSpellNameAsPlainText)
+{
+    session.Spells[3].Name = "<img src=x.png>";
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    ASSERT_TRUE(Edit<frmItemEditor>({"edititem", "7", "Scroll", "1", "13", "3", "0", "0"}, [&](frmItemEditor& w) {
+        shown = w.lblSpellName->text();
+        format = w.lblSpellName->textFormat();
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(shown, "<img src=x.png>");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST_F(EditorWindows, NpcShowsTheDropItemNameAsPlainText)
+{
+    session.Items[3].Name = "<b>Cheese</b>";
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    ASSERT_TRUE(Edit<frmNpcEditor>({"editnpc", "7", "Rat", "", "1", "0", "0", "1", "1", "3"}, [&](frmNpcEditor& w) {
+        shown = w.lblItemName->text();
+        format = w.lblItemName->textFormat();
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(shown, "<b>Cheese</b>");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+// A text holding a byte that would end the field is refused with a message naming the
+// character; the window stays open to mend it, and then saves.
+TEST_F(EditorWindows, NpcOkRefusesATextThatCannotTravelAndStaysOpen)
+{
+    session.Npcs[7].Name = "Rat";
+    frmNpcEditor w;
+    w.show();
+    w.txtAttackSay->setText(QString("Squeak") + QChar(237));
+    {
+        test::MessageBoxAnswerer boxes;
+        QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(QString::fromStdString(boxes.boxes[0].text),
+            QString("The say text may not contain the character \"") + QChar(237) + "\".");
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(editor.InNpcEditor);
+    EXPECT_TRUE(RequestsAfterAWhile().empty());
+
+    w.txtAttackSay->setText("Squeak");
+    QTest::keyClick(w.txtName, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Requests(1), std::vector<std::string>{"SAVENPC|7|Rat|Squeak|0|0|0|0|0|0|0|0|0|0|0"});
+}
+
 }  // namespace
 }  // namespace orv

@@ -68,6 +68,7 @@ public:
     void DrawFrame() override {}
     void CloseGameWindow() override { calls.push_back("closegamewindow"); }
     void MapArrivedWhileEditing() override { calls.push_back("editorclosed"); }
+    void MapChangedWhileEditing() override { calls.push_back("editorkept"); }
     void StopMusic() override { calls.push_back("stopmusic"); }
     void PlayMusic(const std::string& fileName) override { calls.push_back("play:" + fileName); }
     void OpenMapEditor() override { calls.push_back("mapeditor"); }

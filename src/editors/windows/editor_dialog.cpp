@@ -2,6 +2,7 @@
 #include "editors/windows/editor_dialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QAbstractItemView>
@@ -123,6 +124,10 @@ protected:
         PaintArrow(p, sub, horizontal ? Qt::LeftArrow : Qt::UpArrow, kGold);
         PaintPlate(p, add, pressed(QStyle::SC_ScrollBarAddLine), false);
         PaintArrow(p, add, horizontal ? Qt::RightArrow : Qt::DownArrow, kGold);
+        if (hasFocus()) {
+            p.setPen(QPen(kGold, 1));
+            p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
         const QRectF handle = part(QStyle::SC_ScrollBarSlider).adjusted(1, 1, -1, -1);
         PaintPlate(p, handle, isSliderDown(), underMouse());
         // Three grip lines across the handle's middle.
@@ -163,6 +168,7 @@ void UseBronzeScrollBars(QAbstractScrollArea* area)
 
 ArtButton::ArtButton(const QString& words, QWidget* parent) : QPushButton(words, parent)
 {
+    // Enter is the window's (EditorDialog::keyPressEvent), not the button's own.
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -200,7 +206,28 @@ void EditorDialog::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, ground_);
 }
 
-void EditorDialog::SetHeading(const QString& words) { heading_->setPixmap(QPixmap::fromImage(art::Header(words))); }
+void EditorDialog::SetHeading(const QString& words)
+{
+    heading_->setPixmap(QPixmap::fromImage(art::Header(words)));
+    heading_->setAccessibleName(words);
+}
+
+void EditorDialog::SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+
+void EditorDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Only keys that no control took reach the window: the focused button, or else the default.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* target = focused ? focused : defaultButton_.data();
+    if (target && target->isVisible() && target->isEnabled() && !event->isAutoRepeat()) target->click();
+    event->accept();
+}
 
 void EditorDialog::Centre()
 {
@@ -222,15 +249,27 @@ void EditorDialog::ShowCentred()
 
 QLabel* EditorDialog::AddCaption(QWidget* parent, const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setGeometry(where);
+    caption_ = label;
     return label;
+}
+
+void EditorDialog::NameByCaption(QWidget* control)
+{
+    if (!caption_) return;
+    caption_->setBuddy(control);
+    control->setAccessibleName(caption_->text());
+    caption_ = nullptr;
 }
 
 QLabel* EditorDialog::AddValue(QWidget* parent, const QRect& where)
 {
     auto* label = new QLabel(parent);
     label->setObjectName("value");
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(where);
     return label;
 }
@@ -239,6 +278,7 @@ QLineEdit* EditorDialog::AddTextBox(QWidget* parent, const QRect& where)
 {
     auto* box = new QLineEdit(parent);
     box->setGeometry(where);
+    NameByCaption(box);
     return box;
 }
 
@@ -251,6 +291,7 @@ QComboBox* EditorDialog::AddList(QWidget* parent, const std::vector<std::string>
     list->setMaxVisibleItems(14);
     for (const std::string& entry : entries) list->addItem(Shown(entry));
     list->setCurrentIndex(-1);
+    NameByCaption(list);
     return list;
 }
 
@@ -262,6 +303,10 @@ QScrollBar* EditorDialog::AddScroll(QWidget* parent, const ScrollRange& range, c
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(range.start);
+    // The bars are the only way to set their values: they take the keyboard (arrows, Page
+    // Up and Down, Home and End) like any other control.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    NameByCaption(bar);
     return bar;
 }
 

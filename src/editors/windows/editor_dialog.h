@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -22,7 +23,8 @@
 namespace orv {
 
 // A push button drawn as the game's picture buttons, at rest, under the pointer and held
-// down, with a gold outline while it has the keyboard focus.
+// down, with a gold outline while it has the keyboard focus. Space, and Enter through its
+// window, press it while it has the focus.
 class ArtButton : public QPushButton {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// Keys: Enter presses the focused button, or else the window's default button (its Ok);
+// Escape and the close button are its Cancel (reject). Tab follows the controls in the order
+// they were added, which is their reading order.
 class EditorDialog : public QDialog {
     Q_OBJECT
 public:
@@ -48,14 +53,19 @@ public:
 
     // The words of the framed title.
     void SetHeading(const QString& words);
+    // The button that Enter presses while no button has the focus (the window's Ok).
+    void SetDefaultButton(QPushButton* button);
 
 protected:
     // The game's dark ground in a gold frame, drawn once per window size.
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
-    // A caption beside a control (parent: the window or a frame).
+    // A caption beside a control (parent: the window or a frame). It names the next text
+    // box, list or scroll bar added, for screen readers.
     QLabel* AddCaption(QWidget* parent, const QString& text, const QRect& where);
-    // A label mirroring a number (see NumberLabel), or any other value, in gold.
+    // A label mirroring a number (see NumberLabel), or any other value, in gold; shown as
+    // plain text, since names from the server must never be taken for markup.
     QLabel* AddValue(QWidget* parent, const QRect& where);
     QLineEdit* AddTextBox(QWidget* parent, const QRect& where);
     QComboBox* AddList(QWidget* parent, const std::vector<std::string>& entries, const QRect& where);
@@ -70,8 +80,12 @@ protected:
 
 private:
     void Centre();
+    // Names control by the caption added last, once.
+    void NameByCaption(QWidget* control);
 
     QLabel* heading_;
+    QLabel* caption_ = nullptr;
+    QPointer<QPushButton> defaultButton_;
     QImage ground_;
 };
 

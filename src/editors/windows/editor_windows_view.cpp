@@ -9,6 +9,7 @@ namespace orv {
 
 void EditorWindowsView::OpenMapEditor() { OpenMapEditorPanel(); }
 void EditorWindowsView::MapArrivedWhileEditing() { CloseMapEditorForArrivedMap(); }
+void EditorWindowsView::MapChangedWhileEditing() { KeepMapEditorOnChangedMap(); }
 void EditorWindowsView::OpenEditorIndex(EditorKind kind) { ShowEditorIndex(kind); }
 void EditorWindowsView::OpenEditor(EditorKind kind) { RunDefinitionEditor(kind); }
 void EditorWindowsView::DefinitionChanged(EditorKind kind, int number) { EditorIndexEntryChanged(kind, number); }

@@ -10,6 +10,7 @@ class EditorWindowsView final : public EditorView {
 public:
     void OpenMapEditor() override;
     void MapArrivedWhileEditing() override;
+    void MapChangedWhileEditing() override;
     void OpenEditorIndex(EditorKind kind) override;
     void OpenEditor(EditorKind kind) override;
     void DefinitionChanged(EditorKind kind, int number) override;

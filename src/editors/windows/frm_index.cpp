@@ -37,13 +37,16 @@ frmIndex::frmIndex() : EditorDialog("Index", "Items", {360, 532})
     lstIndex->setUniformItemSizes(true);
     UseBronzeScrollBars(lstIndex);
     cmdOk = AddButton("Ok", {36, 484, 136, 34});
+    SetDefaultButton(cmdOk);
     cmdCancel = AddButton("Cancel", {188, 484, 136, 34});
 
     connect(cmdOk, &QPushButton::clicked, this, &frmIndex::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmIndex::Cancel);
-    connect(lstIndex, &QListWidget::itemActivated, this, &frmIndex::Ok);
+    // Return anywhere in the window reaches the default button (Ok); a double click on a row
+    // confirms it too. Both only once: the list's own activation by Return is not used.
+    connect(lstIndex, &QListWidget::itemDoubleClicked, this, &frmIndex::Ok);
+    lstIndex->setAccessibleName("Entries");
     connect(txtFind, &QLineEdit::textEdited, this, [this] { Find(false); });
-    connect(txtFind, &QLineEdit::returnPressed, this, &frmIndex::Ok);
     auto* findNext = new QShortcut(QKeySequence::FindNext, this);
     connect(findNext, &QShortcut::activated, this, [this] { Find(true); });
     connect(lstIndex, &IndexList::typedText, this, [this](const QString& typed) {

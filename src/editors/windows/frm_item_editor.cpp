@@ -5,6 +5,7 @@
 #include "editors/preview.h"
 #include "gfx/picture_sheets.h"
 #include "platform/text.h"
+#include "widgets/msgbox.h"
 
 namespace orv {
 frmItemEditor::frmItemEditor() : EditorDialog("Item Editor", "Item Editor", {420, 400})
@@ -41,10 +42,13 @@ frmItemEditor::frmItemEditor() : EditorDialog("Item Editor", "Item Editor", {420
     lblSpellName = AddValue(fraSpell, {100, 65, 260, 22});
 
     cmdOk = AddButton("Ok", {58, 344, 140, 34});
+    SetDefaultButton(cmdOk);
     cmdCancel = AddButton("Cancel", {222, 344, 140, 34});
 
     picItems = LoadPreviewSheet(ItemsFile);
-    Load(LoadItemEditor(session.Items.At(editor.EditorIndex)));
+    const ItemRec* item = session.Items.At(editor.EditorIndex);
+    Load(LoadItemEditor(item));
+    if (item) keptData_ = KeptData(*item);
 
     MirrorNumber(scrlPic, lblPic);
     MirrorNumber(scrlDurability, lblDurability);
@@ -95,7 +99,11 @@ void frmItemEditor::ItemEditorBltPic()
 
 void frmItemEditor::Ok()
 {
-    ItemEditorOk(Values());
+    // A name that cannot travel is refused with a message; the window stays open to mend it.
+    if (const auto refusal = ItemEditorOk(Values(), keptData_)) {
+        ShowMessage(*refusal);
+        return;
+    }
     accept();
 }
 

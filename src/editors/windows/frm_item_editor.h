@@ -49,6 +49,7 @@ private:
     void Ok();
 
     QImage picItems;  // the items sheet, read at each opening
+    std::optional<KeptItemData> keptData_;  // the data as opened, for Ok
 };
 
 // "edititem": the item editor, modal; returns when it closes.

@@ -5,6 +5,7 @@
 #include "editors/preview.h"
 #include "gfx/picture_sheets.h"
 #include "platform/text.h"
+#include "widgets/msgbox.h"
 
 namespace orv {
 
@@ -59,6 +60,7 @@ frmNpcEditor::frmNpcEditor() : EditorDialog("Npc Editor", "Npc Editor", {640, 51
     lblValue = AddValue(drop, {534, 59, 44, 22});
 
     cmdOk = AddButton("Ok", {160, 464, 140, 34});
+    SetDefaultButton(cmdOk);
     cmdCancel = AddButton("Cancel", {340, 464, 140, 34});
 
     picSprites = LoadPreviewSheet(SpritesFile);
@@ -126,7 +128,11 @@ void frmNpcEditor::NpcEditorBltSprite()
 
 void frmNpcEditor::Ok()
 {
-    NpcEditorOk(Values());
+    // A text that cannot travel is refused with a message; the window stays open to mend it.
+    if (const auto refusal = NpcEditorOk(Values())) {
+        ShowMessage(*refusal);
+        return;
+    }
     accept();
 }
 

@@ -1,14 +1,42 @@
 // The shop editor window.
 #include "editors/windows/frm_shop_editor.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 
 #include "core/state.h"
+#include "widgets/msgbox.h"
 
 namespace orv {
+namespace {
+
+// Enter in an offer's quantity presses Update instead of the window's Ok: Ok does not write
+// the offer controls, so an offer typed and confirmed with Enter would otherwise be lost.
+class EnterPresses : public QObject {
+public:
+    EnterPresses(QWidget* box, QPushButton* button) : QObject(box), button_(button) { box->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat()) button_->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* button_;
+};
+
+}  // namespace
 
 FixesItemsBox::FixesItemsBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
@@ -92,6 +120,7 @@ frmShopEditor::frmShopEditor() : EditorDialog("Shop Editor", "Shop Editor", {600
     cmdUpdate->setGeometry(206, 252, 140, 30);
 
     cmdOk = AddButton("Ok", {140, 514, 140, 34});
+    SetDefaultButton(cmdOk);
     cmdCancel = AddButton("Cancel", {320, 514, 140, 34});
 
     const ShopEditorValues v = LoadShopEditor(session.Shops.At(editor.EditorIndex));
@@ -103,6 +132,9 @@ frmShopEditor::frmShopEditor() : EditorDialog("Shop Editor", "Shop Editor", {600
     cmbItemGet->setCurrentIndex(0);
     UpdateShopTrade();
 
+    lstTradeItem->setAccessibleName("Trade");
+    new EnterPresses(txtItemGiveValue, cmdUpdate);
+    new EnterPresses(txtItemGetValue, cmdUpdate);
     connect(cmdUpdate, &QPushButton::clicked, this, &frmShopEditor::Update);
     connect(cmdOk, &QPushButton::clicked, this, &frmShopEditor::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmShopEditor::reject);
@@ -129,7 +161,11 @@ void frmShopEditor::Update()
 
 void frmShopEditor::Ok()
 {
-    ShopEditorOk(Values());
+    // A text that cannot travel is refused with a message; the window stays open to mend it.
+    if (const auto refusal = ShopEditorOk(Values())) {
+        ShowMessage(*refusal);
+        return;
+    }
     accept();
 }
 

@@ -2,6 +2,7 @@
 #include "editors/windows/frm_spell_editor.h"
 
 #include "core/state.h"
+#include "widgets/msgbox.h"
 
 namespace orv {
 
@@ -32,9 +33,12 @@ frmSpellEditor::frmSpellEditor() : EditorDialog("Spell Editor", "Spell Editor", 
     lblItemValue = AddValue(fraGiveItem, {308, 65, 56, 22});
 
     cmdOk = AddButton("Ok", {58, 352, 140, 34});
+    SetDefaultButton(cmdOk);
     cmdCancel = AddButton("Cancel", {222, 352, 140, 34});
 
-    const SpellEditorValues v = LoadSpellEditor(session.Spells.At(editor.EditorIndex));
+    const SpellRec* spell = session.Spells.At(editor.EditorIndex);
+    if (spell) keptData2_ = spell->Data2;
+    const SpellEditorValues v = LoadSpellEditor(spell);
     txtName->setText(Shown(v.name));
     SelectPosition(cmbClassReq, v.classReq);
     scrlLevelReq->setValue(v.levelReq);
@@ -71,7 +75,11 @@ void frmSpellEditor::ShowFrameOfType()
 
 void frmSpellEditor::Ok()
 {
-    SpellEditorOk(Values());
+    // A name that cannot travel is refused with a message; the window stays open to mend it.
+    if (const auto refusal = SpellEditorOk(Values(), keptData2_)) {
+        ShowMessage(*refusal);
+        return;
+    }
     accept();
 }
 

@@ -38,6 +38,8 @@ protected:
 private:
     void ShowFrameOfType();
     void Ok();
+
+    std::optional<Integer> keptData2_;  // Data2 as opened, for Ok
 };
 
 // "editspell": the spell editor, modal; returns when it closes.

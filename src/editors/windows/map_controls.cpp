@@ -129,7 +129,9 @@ QString MapControlsStyle()
 
 QLabel* AddMapLabel(QWidget* parent, const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // item names come from the server: never markup
+    label->setText(text);
     label->setGeometry(where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setIndent(3);  // clear of the bar or frame just before it

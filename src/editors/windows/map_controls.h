@@ -49,7 +49,7 @@ QString MapControlsStyle();
 // The same look for the tooltips of a widget outside the editor's own (the game view).
 QString MapToolTipStyle();
 
-// A label in the controls' lettering at the given place.
+// A label in the controls' lettering at the given place, showing its text as plain text.
 QLabel* AddMapLabel(QWidget* parent, const QString& text, const QRect& where);
 // A scroll bar with its range and starting value, one step per unit.
 QScrollBar* AddMapBar(QWidget* parent, Qt::Orientation orientation, const QRect& where, int min, int max, int value);

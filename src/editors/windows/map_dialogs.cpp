@@ -20,9 +20,19 @@ void ShowValue(QScrollBar* bar, QLabel* label)
     QObject::connect(bar, &QScrollBar::valueChanged, label, [label](int value) { label->setText(QString::number(value)); });
 }
 
+// In the dialogs the bars take the keyboard: arrows, Page Up and Down, Home and End.
 QScrollBar* AddBar(QWidget* parent, const QRect& where, const BarRange& range)
 {
-    return AddMapBar(parent, Qt::Horizontal, where, range.min, range.max, range.start);
+    QScrollBar* bar = AddMapBar(parent, Qt::Horizontal, where, range.min, range.max, range.start);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+// A control named by the caption beside it, for screen readers.
+void Caption(QLabel* caption, QWidget* control)
+{
+    caption->setBuddy(control);
+    control->setAccessibleName(caption->text());
 }
 
 QLineEdit* AddTextBox(QWidget* parent, const QRect& where, const std::string& text)
@@ -72,6 +82,7 @@ void MapDialog::AddButtons(const QRect& ok, const QRect& cancel)
     cmdCancel = new MapButton("Cancel", cancel, this);
     connect(cmdOk, &PictureButton::clicked, this, [this] { Ok(); });
     connect(cmdCancel, &PictureButton::clicked, this, &QDialog::reject);
+    new WindowKeys(this, cmdOk, cmdCancel);
 }
 
 frmMapWarp::frmMapWarp(QWidget* parent) : MapDialog("Map Warp", {314, 138}, parent)
@@ -86,6 +97,9 @@ frmMapWarp::frmMapWarp(QWidget* parent) : MapDialog("Map Warp", {314, 138}, pare
     lblY = AddMapLabel(this, "", {272, 64, 33, 17});
     ShowValue(scrlX, lblX);
     ShowValue(scrlY, lblY);
+    Caption(Label1, txtMap);
+    Caption(Label2, scrlX);
+    Caption(Label3, scrlY);
     AddButtons({8, 96, 137, 33}, {168, 96, 137, 33});
     // The field only ever holds a map number above 0 and up to 1000.
     connect(txtMap, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -111,6 +125,8 @@ frmMapItem::frmMapItem(QWidget* parent) : MapDialog("Map Item", {338, 139}, pare
     lblValue = AddMapLabel(this, "", {272, 64, 57, 17});
     ShowItem(scrlItem, lblItem, lblName);
     ShowValue(scrlValue, lblValue);
+    Caption(Label2, scrlItem);
+    Caption(Label3, scrlValue);
     AddButtons({8, 96, 153, 33}, {176, 96, 153, 33});
 }
 
@@ -130,6 +146,7 @@ frmMapKey::frmMapKey(QWidget* parent) : MapDialog("Map Key", {321, 154}, parent)
     chkTake = new QCheckBox("Take key away upon use", this);
     chkTake->setGeometry(8, 72, 297, 25);
     chkTake->setChecked(true);
+    Caption(Label2, scrlItem);
     AddButtons({8, 112, 145, 33}, {168, 112, 145, 33});
 }
 
@@ -148,6 +165,8 @@ frmKeyOpen::frmKeyOpen(QWidget* parent) : MapDialog("Key Open", {321, 130}, pare
     lblY = AddMapLabel(this, "", {288, 48, 25, 25});
     ShowValue(scrlX, lblX);
     ShowValue(scrlY, lblY);
+    Caption(Label1, scrlX);
+    Caption(Label2, scrlY);
     AddButtons({8, 88, 145, 33}, {168, 88, 145, 33});
 }
 
@@ -190,6 +209,18 @@ frmMapProperties::frmMapProperties(QWidget* parent) : MapDialog("Map Properties"
         cmbNpc[static_cast<std::size_t>(i)] =
             AddChoiceList(this, {280, 32 + 32 * i, 273, 26}, npcLines, form.npc[static_cast<std::size_t>(i)]);
     AddButtons({8, 272, 265, 33}, {288, 272, 265, 33});
+
+    const std::pair<QLabel*, QWidget*> captions[] = {{Label1, txtName}, {Label2, txtUp}, {Label4, txtLeft},
+        {Label3, txtDown}, {Label5, txtRight}, {Label6, cmbMoral}, {Label12, cmbShop}, {Label10, scrlMusic},
+        {Label7, txtBootMap}, {Label8, txtBootX}, {Label9, txtBootY}};
+    for (const auto& [caption, control] : captions) Caption(caption, control);
+    for (std::size_t i = 0; i < cmbNpc.size(); ++i) cmbNpc[i]->setAccessibleName("NPC " + QString::number(i + 1));
+    // Reading order: the left column, then the NPC lists beside it, then the boot row
+    // below both, then the buttons.
+    QWidget* const order[] = {txtName, txtUp, txtLeft, txtDown, txtRight, cmbMoral, cmbShop, scrlMusic, cmbNpc[0],
+        cmbNpc[1], cmbNpc[2], cmbNpc[3], cmbNpc[4], txtBootMap, txtBootX, txtBootY, cmdOk, cmdCancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmMapProperties::Ok()

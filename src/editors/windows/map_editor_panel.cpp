@@ -160,6 +160,9 @@ MapEditorPanel::MapEditorPanel(QWidget* picMapEditor) : QWidget(picMapEditor)
     cmdRedo = new MapButton("Redo", {187, 346, 62, 22}, this);
     cmdSend = new MapButton("Send", {8, 384, 113, 33}, this);
     cmdCancel = new MapButton("Cancel", {136, 384, 113, 33}, this);
+    // The keyboard stays with the game view here too: the panel's buttons take no focus.
+    for (MapButton* button : {cmdClear, cmdClear2, cmdProperties, cmdUndo, cmdRedo, cmdSend, cmdCancel})
+        button->setFocusPolicy(Qt::NoFocus);
     cmdUndo->setToolTip("Undo the last change (Ctrl+Z)");
     cmdRedo->setToolTip("Redo the change undone last (Ctrl+Y or Ctrl+Shift+Z)");
     cmdSend->setToolTip("Send the map to the server");
@@ -291,6 +294,12 @@ void MapEditorPanel::CloseForArrivedMap()
     Close();
 }
 
+void MapEditorPanel::KeepOnChangedMap()
+{
+    if (properties_) properties_->reject();
+    RefreshHistory();
+}
+
 void MapEditorPanel::ShowChoices()
 {
     const MapEditorChoices c = editor.MapChoices;  // the toggles below write it back
@@ -390,5 +399,6 @@ MapEditorPanel& MapEditor()
 void OpenMapEditorPanel() { MapEditor().Open(); }
 
 void CloseMapEditorForArrivedMap() { MapEditor().CloseForArrivedMap(); }
+void KeepMapEditorOnChangedMap() { MapEditor().KeepOnChangedMap(); }
 
 }  // namespace orv

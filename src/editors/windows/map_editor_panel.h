@@ -82,6 +82,9 @@ public:
     void Close();
     // A map arrived: the warp and properties dialogs close without storing, the panel hides.
     void CloseForArrivedMap();
+    // A map from the cache became current: the panel stays; the properties dialog, which
+    // shows the map left behind, closes without storing.
+    void KeepOnChangedMap();
 
     // The dialogs open now, for the map's arrival (and tests).
     frmMapWarp* OpenWarpDialog() const { return warp_; }
@@ -110,5 +113,6 @@ MapEditorPanel& MapEditor();
 // The editor view's two hooks.
 void OpenMapEditorPanel();
 void CloseMapEditorForArrivedMap();
+void KeepMapEditorOnChangedMap();
 
 }  // namespace orv

@@ -175,6 +175,17 @@ TEST_F(MapDialogRules, ANameThatWouldBreakTheMessageIsRefused)
     EXPECT_EQ(map, test::SampleMap(3));
 }
 
+TEST_F(MapDialogRules, TheNameIsCheckedAsItIsStoredCutToTwentyCharacters)
+{
+    MapRec map = test::SampleMap(3);
+    MapPropertiesForm form = PropertiesForm(map);
+    form.name = std::string(20, 'N') + char(237) + std::string("\0", 1);
+    EXPECT_EQ(StoreProperties(form, map), std::nullopt);
+    EXPECT_EQ(map.Name.Trimmed(), std::string(20, 'N'));
+    form.name = std::string(19, 'N') + char(237);
+    EXPECT_NE(StoreProperties(form, map), std::nullopt);
+}
+
 TEST_F(MapDialogRules, AMoralThatNoLineShowsIsKept)
 {
     MapRec map;

@@ -292,5 +292,24 @@ TEST_F(MapDialogs, AMoralNoLineShowsOpensWithNothingSelectedAndIsKept)
     EXPECT_EQ(scene.CurrentMap.Moral, 9);
 }
 
+
+// Item names come from the server: the item and key dialogs show them as they are, never as markup.
+TEST_F(MapDialogs, TheItemDialogShowsTheItemNameAsPlainText)
+{
+    session.Items[1].Name = "<img src=x.png>";
+    frmMapItem item;
+    EXPECT_EQ(item.lblName->text(), "<img src=x.png>");
+    EXPECT_EQ(item.lblName->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MapDialogs, TheKeyDialogShowsTheItemNameAsPlainText)
+{
+    session.Items[2].Name = "<b>Key</b>";
+    frmMapKey key;
+    key.scrlItem->setValue(2);
+    EXPECT_EQ(key.lblName->text(), "<b>Key</b>");
+    EXPECT_EQ(key.lblName->textFormat(), Qt::PlainText);
+}
+
 }  // namespace
 }  // namespace orv

@@ -391,7 +391,7 @@ TEST(MapEditorSend, AMapArrivingDuringTheSendIsNotOverwrittenByTheBackup)
     EXPECT_FALSE(editor.InEditor);
 }
 
-TEST(MapEditorTransfer, AMapFromTheCacheClosesTheEditorWithoutPuttingTheBackupBack)
+TEST(MapEditorTransfer, AMapFromTheCacheKeepsTheEditorOpenWithAFreshBackupOfIt)
 {
     test::AppFolder folder;
     test::RecordingView view;
@@ -403,9 +403,19 @@ TEST(MapEditorTransfer, AMapFromTheCacheClosesTheEditorWithoutPuttingTheBackupBa
     editor.MapChoices.EditorTileX = 1;
     MapEditorMouse(MouseAction::Down, LeftButton, 0, 0, 0);
     HandleData("mapdone");
+    EXPECT_TRUE(editor.InEditor);
+    EXPECT_EQ(editor.BackupMap, test::SampleMap(8));
+    EXPECT_FALSE(MapEditorUndo());  // the edits of the map left are not undone on this one
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"mapeditor", "editorkept", "stopmusic", "play:music7.mid"}));
+
+    // Edits of the new map are thrown away by Cancel, which puts back the new map, never the old.
+    editor.MapChoices.Mode = EditorMode::Layers;
+    editor.MapChoices.Layer = EditorLayer::Ground;
+    editor.MapChoices.EditorTileX = 2;
+    MapEditorMouse(MouseAction::Down, LeftButton, 0, 64, 64);
+    EXPECT_NE(scene.CurrentMap, test::SampleMap(8));
+    MapEditorCancel();
     EXPECT_FALSE(editor.InEditor);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"mapeditor", "editorclosed", "stopmusic", "play:music7.mid"}));
-    MapEditorCancel();  // a late Cancel changes nothing
     EXPECT_EQ(scene.CurrentMap, test::SampleMap(8));
 }
 

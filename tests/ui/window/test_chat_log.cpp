@@ -100,6 +100,40 @@ TEST_F(ChatLogTest, TheNewestLineComesIntoViewAfterScrollingUp)
     EXPECT_TRUE(w.txtChat->viewport()->rect().contains(last)) << last.y();
 }
 
+TEST(ChatLogAlone, ASelectionStaysWhileLinesArrive)
+{
+    QPlainTextEdit log;
+    SetUpChatLog(log, nullptr);
+    for (const char* line : {"alpha", "beta", "gamma"}) AppendChatLine(log, line, White);
+    const auto select = [&](int from, int to) {
+        QTextCursor cursor = log.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        log.setTextCursor(cursor);
+    };
+    // "\nalpha\nbeta\ngamma": "beta" in the middle, then the end of the newest line up to the
+    // very end of the log, each selected forwards and backwards.
+    const auto end = [&] { return log.document()->characterCount() - 1; };
+    struct Case {
+        bool atEnd;
+        bool backwards;
+    };
+    for (const Case& c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        const int from = c.atEnd ? end() - 3 : 7;
+        const int to = c.atEnd ? end() : 11;
+        c.backwards ? select(to, from) : select(from, to);
+        const QString selected = log.textCursor().selectedText();
+        AppendChatLine(log, "delta", Yellow);
+        EXPECT_EQ(log.textCursor().selectedText(), selected) << c.atEnd << c.backwards;
+        EXPECT_EQ(log.textCursor().position(), c.backwards ? from : to);
+    }
+    // With nothing selected the caret rests one character before the end, as before.
+    log.moveCursor(QTextCursor::Start);
+    AppendChatLine(log, "epsilon", White);
+    EXPECT_FALSE(log.textCursor().hasSelection());
+    EXPECT_EQ(log.textCursor().position(), log.document()->characterCount() - 2);
+}
+
 TEST(ChatLogAlone, BadColourLeavesAnyLogUnchanged)
 {
     QPlainTextEdit log;
