@@ -14,7 +14,29 @@ std::optional<int> WholeNumber(const std::string& text, int lo, int hi)
     return value;
 }
 
+// Milliseconds of a hidden test option.
+bool Milliseconds(const std::string& arg, const std::string* text, long long& out, std::string& error)
+{
+    if (!text) return false;
+    const auto ms = WholeNumber(*text, 1, 3'600'000);
+    if (!ms) {
+        error = arg + " needs a number of milliseconds, not '" + *text + "'";
+        return false;
+    }
+    out = *ms;
+    return true;
+}
+
 }  // namespace
+
+bool TestOptionsAllowed()
+{
+#ifdef ORVANE_TEST_OPTIONS
+    return true;
+#else
+    return false;
+#endif
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {
@@ -62,19 +84,36 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                     ++i;
                 }
             }
+        } else if (arg == "--bans") {
+            options.bans = true;
+        } else if (arg == "--unban") {
+            const std::string* text = value("an account name or an address");
+            if (!text) return std::nullopt;
+            options.unban = *text;
+        } else if (arg == "--max-sessions-per-address") {
+            const std::string* text = value("a number");
+            if (!text) return std::nullopt;
+            const auto count = WholeNumber(*text, 1, 256);
+            if (!count) {
+                error = "--max-sessions-per-address needs a number from 1 to 256, not '" + *text + "'";
+                return std::nullopt;
+            }
+            options.maxSessionsPerAddress = *count;
         } else if (arg == "--fast-hashes") {
+            // Hashes this cheap would let a stolen database give up its passwords at once.
+            if (!TestOptionsAllowed()) {
+                error = "--fast-hashes is for tests only, and this server was built without them";
+                return std::nullopt;
+            }
             options.fastHashes = true;
         } else if (arg == "--still-world") {
             options.stillWorld = true;
         } else if (arg == "--test-timeouts") {
-            const std::string* text = value("a number of milliseconds");
-            if (!text) return std::nullopt;
-            const auto ms = WholeNumber(*text, 1, 3'600'000);
-            if (!ms) {
-                error = "--test-timeouts needs a number of milliseconds, not '" + *text + "'";
-                return std::nullopt;
-            }
-            options.timeouts = *ms;
+            if (!Milliseconds(arg, value("a number of milliseconds"), options.timeouts, error)) return std::nullopt;
+        } else if (arg == "--test-screen-timeout") {
+            if (!Milliseconds(arg, value("a number of milliseconds"), options.screenTimeout, error)) return std::nullopt;
+        } else if (arg == "--test-map-timeout") {
+            if (!Milliseconds(arg, value("a number of milliseconds"), options.mapTimeout, error)) return std::nullopt;
         } else if (arg == "--test-read-only-db") {
             options.readOnlyDb = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -91,8 +130,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage()
 {
-    return "Usage: orvane-server [--port N] [--listen ADDR] [--db FILE] [--grant-access ACCOUNT LEVEL]\n"
-           "                     [--audit [N]] [--help] [--version]\n"
+    return "Usage: orvane-server [--port N] [--listen ADDR] [--db FILE] [--max-sessions-per-address N]\n"
+           "                     [--grant-access ACCOUNT LEVEL] [--audit [N]] [--bans] [--unban ACCOUNT-OR-ADDRESS]\n"
+           "                     [--help] [--version]\n"
            "\n"
            "The game server of Orvane Online.\n"
            "\n"
@@ -103,9 +143,14 @@ std::string Usage()
            "  --grant-access ACCOUNT LEVEL\n"
            "                  sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
            "                  3 developer, 4 administrator) in the database, and exits\n"
+           "  --max-sessions-per-address N\n"
+           "                  how many connections from one address may be logged in at once\n"
+           "                  (default 5; loopback counts as one address too)\n"
            "  --audit [N]     prints the last N (default 20) administrative changes, and exits\n"
-           "  --fast-hashes   for tests only: the cheapest password hashes\n"
-           "  --still-world   for tests only: the world does not tick (NPCs stand, nothing regenerates)\n"
+           "  --bans          prints the bans, and exits\n"
+           "  --unban ACCOUNT-OR-ADDRESS\n"
+           "                  lifts the ban of that account or address in the database, and exits;\n"
+           "                  a server running on the database sees it at the next login\n"
            "  --help          this text\n"
            "  --version       the version\n";
 }
