@@ -10,15 +10,6 @@
 
 namespace orv::server {
 
-namespace {
-
-std::string Duration(Millis ms)
-{
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-}
-
-}  // namespace
-
 Connection::Connection(Connections& hub, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits)
     : hub(hub),
       id(id),

@@ -9,6 +9,11 @@
 
 namespace orv::server {
 
+std::string Duration(Millis ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 void RateBucket::Refill(Millis now)
 {
     if (last_ >= 0 && now > last_) tokens_ = std::min(capacity_, tokens_ + static_cast<double>(now - last_) * perSecond_ / 1000.0);

@@ -12,6 +12,9 @@ namespace orv::server {
 
 using Millis = std::int64_t;
 
+// A time for the log: "3 s", or "1500 ms" when not whole seconds.
+std::string Duration(Millis ms);
+
 // A token bucket: `capacity` tokens, refilled at `perSecond`; one token per message.
 class RateBucket {
 public:

@@ -71,8 +71,7 @@ void Server::CheckMapAnswers()
     for (const int index : world_.UnansweredMaps(Now() - limit)) {
         const Player* p = world_.At(index);
         auto* c = p ? dynamic_cast<Connection*>(p->peer) : nullptr;
-        const std::string within = limit % 1000 == 0 ? std::to_string(limit / 1000) + " s" : std::to_string(limit) + " ms";
-        if (c) connections_.Close(*c, "timed out: no answer to the offer of a map within " + within);
+        if (c) connections_.Close(*c, "timed out: no answer to the offer of a map within " + Duration(limit));
     }
 }
 
