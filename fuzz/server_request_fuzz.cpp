@@ -184,7 +184,9 @@ std::uint64_t Enter(Server& server, Storage& storage, const char* address, const
     Connection* c = server.Find(id);
     auto record = storage.FindAccount(account);
     if (!c || !record) return 0;
+    // Privileged requests read the level from the database: it is stored there too.
     record->access = access;
+    storage.SetAccess(account, access);
     server.StartSession(*c, *record);
     if (inGame) {
         Feed(server, id, *socket, (MessageBuilder("usechar") << slot).Finish());
@@ -220,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.limits.messageBurst = 1e9;  // every message of the input is handled now, not later
     // The sweep runs on a real timer: no time-out may depend on when it happens to fire.
     options.limits.loginTimeout = options.limits.requestTimeout = Millis{1} << 50;
+    options.limits.characterScreenTimeout = options.limits.mapAnswerTimeout = Millis{1} << 50;
     fakeNow = 1'000'000;
     {
         Server server(storage, t.world, options);

@@ -206,6 +206,20 @@ int main(int argc, char** argv)
             }
             return 0;
         }
+        if (options->bans) {
+            const auto bans = storage.Bans();
+            if (bans.empty()) std::printf("Nobody is banned.\n");
+            for (const Ban& ban : bans)
+                std::printf("%s %s (by %s)\n", ban.kind == BanKind::Account ? "account" : "address", ban.value.c_str(),
+                    ban.by.c_str());
+            return 0;
+        }
+        if (options->unban) {
+            // A server running on the database reads the bans at every login: this counts at once.
+            if (storage.RemoveBan(*options->unban) == 0) return Fail("no account or address '" + *options->unban + "' is banned");
+            std::printf("The ban of '%s' is lifted.\n", options->unban->c_str());
+            return 0;
+        }
         if (!storage.HasWorld()) {
             const WorldLoad load = LoadWorld(DefaultWorld());
             for (const std::string& line : load.errors) std::fprintf(stderr, "%s\n", line.c_str());
@@ -217,7 +231,11 @@ int main(int argc, char** argv)
         }
         if (options->readOnlyDb) storage.RefuseWrites();
         ServerOptions serverOptions;
-        if (options->timeouts > 0) serverOptions.limits.loginTimeout = serverOptions.limits.requestTimeout = options->timeouts;
+        ServerLimits& limits = serverOptions.limits;
+        if (options->timeouts > 0) limits.loginTimeout = limits.requestTimeout = options->timeouts;
+        if (options->screenTimeout > 0) limits.characterScreenTimeout = options->screenTimeout;
+        if (options->mapTimeout > 0) limits.mapAnswerTimeout = options->mapTimeout;
+        if (options->maxSessionsPerAddress) limits.maxSessionsPerAddress = *options->maxSessionsPerAddress;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         Server server(storage, storage.LoadWorld(), serverOptions);

@@ -115,8 +115,28 @@ const std::vector<Option>& Table()
                 o.audit = v.empty() ? 20 : *WholeNumber(v[0], 1, 1000000);
                 return true;
             }},
+        {"bans", "", 0, Kind::Action, "prints the bans, and exits",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.bans = true; return true; }},
+        {"unban", "ACCOUNT-OR-ADDRESS", 1, Kind::Action,
+            "lifts the ban of that account or address in the database, and exits;\n"
+            "a server running on the database sees it at the next login",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.unban = v[0]; return true; }},
+        {"max-sessions-per-address", "N", 1, Kind::Setting,
+            "how many connections from one address may be logged in at once\n"
+            "(default 5; loopback counts as one address too)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto count = WholeNumber(v[0], 1, 256);
+                if (!count) return Refuse(e, "--max-sessions-per-address needs a number from 1 to 256, not '" + v[0] + "'");
+                o.maxSessionsPerAddress = *count;
+                return true;
+            }},
         {"fast-hashes", "", 0, Kind::Testing, "",
-            [](Options& o, const std::vector<std::string>&, std::string&) { o.fastHashes = true; return true; }},
+            [](Options& o, const std::vector<std::string>&, std::string& e) {
+                // Hashes this cheap would let a stolen database give up its passwords at once.
+                if (!TestOptionsAllowed()) return Refuse(e, "--fast-hashes is for tests only, and this server was built without them");
+                o.fastHashes = true;
+                return true;
+            }},
         {"still-world", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.stillWorld = true; return true; }},
         {"test-timeouts", "MS", 1, Kind::Testing, "",
@@ -124,6 +144,20 @@ const std::vector<Option>& Table()
                 const auto ms = WholeNumber(v[0], 1, 3'600'000);
                 if (!ms) return Refuse(e, "--test-timeouts needs a number of milliseconds, not '" + v[0] + "'");
                 o.timeouts = *ms;
+                return true;
+            }},
+        {"test-screen-timeout", "MS", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto ms = WholeNumber(v[0], 1, 3'600'000);
+                if (!ms) return Refuse(e, "--test-screen-timeout needs a number of milliseconds, not '" + v[0] + "'");
+                o.screenTimeout = *ms;
+                return true;
+            }},
+        {"test-map-timeout", "MS", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto ms = WholeNumber(v[0], 1, 3'600'000);
+                if (!ms) return Refuse(e, "--test-map-timeout needs a number of milliseconds, not '" + v[0] + "'");
+                o.mapTimeout = *ms;
                 return true;
             }},
         {"test-read-only-db", "", 0, Kind::Testing, "",
@@ -208,6 +242,15 @@ bool ReadConfig(const std::string& path, std::vector<std::string>& args, std::st
 }
 
 }  // namespace
+
+bool TestOptionsAllowed()
+{
+#ifdef ORVANE_TEST_OPTIONS
+    return true;
+#else
+    return false;
+#endif
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {

@@ -13,11 +13,18 @@ struct Options {
     std::string db;                 // empty: the user's data folder
     std::optional<std::pair<std::string, int>> grantAccess;  // account, level
     std::optional<int> audit;       // print the last N entries of the audit trail and exit
-    bool fastHashes = false;        // tests only: the cheapest password hashes
-    bool stillWorld = false;        // tests only: no world tick, so the maps stay as they started
-    // Hidden, for tests only: the login and request time-outs in ms (0: the defaults), and a
-    // database that refuses every write, as a read-only or full disk would.
+    bool bans = false;              // print the bans and exit
+    std::optional<std::string> unban;  // lift the ban of this account or address and exit
+    std::optional<int> maxSessionsPerAddress;  // logged-in connections from one address
+    // Hidden, for tests only (out of the help text): the cheapest password hashes (refused by a
+    // server built without tests); no world tick, so the maps stay as they started; the login
+    // and request time-outs, the character screens' and the map answer's, in ms (0: the
+    // defaults); a database that refuses every write, as a read-only or full disk would.
+    bool fastHashes = false;
+    bool stillWorld = false;
     long long timeouts = 0;
+    long long screenTimeout = 0;
+    long long mapTimeout = 0;
     bool readOnlyDb = false;
     bool help = false;
     bool version = false;
@@ -36,8 +43,10 @@ struct Options {
 
 // Parses the arguments after the program's name. With --config FILE the file's settings come
 // first and the command line's override them. No value, and the reason in error, when they are
-// not understood.
+// not understood. The cheap hashes are refused unless the server was built with its tests.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// Whether this build takes the test options.
+bool TestOptionsAllowed();
 
 std::string Usage();
 

@@ -27,6 +27,10 @@ constexpr const char* Usage =
     "                    during the logins and without\n"
     "  --login-after S   seconds into the walk when they log in (default half-way)\n"
     "  --setup-seconds S the most that registering and entering may take (default 300)\n"
+    "  --subnet N        over loopback, each group of 4 players connects from its own address\n"
+    "                    127.N.0.1, 127.N.0.2 ... (default 0); runs on one server that make\n"
+    "                    accounts take different subnets, as the server limits new accounts\n"
+    "                    and sessions per address\n"
     "Exit code 0, or 1 after any disconnect or error, 2 for a bad command line.\n";
 
 int Bad(const std::string& text)
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
             options.loginAfter = number;
         } else if (arg == "--setup-seconds" && Number(value, 1, 86400, number)) {
             options.setupSeconds = number;
+        } else if (arg == "--subnet" && Number(value, 0, 255, number)) {
+            options.subnet = static_cast<int>(number);
         } else {
             return Bad("bad option or value: " + std::string(arg) + " " + value);
         }

@@ -18,9 +18,10 @@
 namespace orv::bot {
 namespace {
 
-// The server takes at most 16 connections from one address; over loopback each group of this many
-// players connects from its own 127.0.0.x.
-constexpr int PlayersPerAddress = 12;
+// The server lets at most 5 connections from one address log in (and makes at most 5 new accounts
+// from one address at once); over loopback each group of this many players connects from its own
+// 127.<subnet>.x.y.
+constexpr int PlayersPerAddress = 4;
 
 double Now()
 {
@@ -91,7 +92,9 @@ bool Runner::Connect()
         bots_.push_back(std::make_unique<Bot>(Bot::Role::Login, options_.prefix + "L" + std::to_string(i)));
     for (std::size_t k = 0; k < bots_.size(); ++k) {
         std::optional<in_addr> source;
-        if (loopback) source = in_addr{htonl((127u << 24) | static_cast<std::uint32_t>(1 + k / PlayersPerAddress))};
+        if (loopback)
+            source = in_addr{htonl((127u << 24) | (static_cast<std::uint32_t>(options_.subnet) << 16) |
+                                   static_cast<std::uint32_t>(1 + k / PlayersPerAddress))};
         Bot& bot = *bots_[k];
         if (!bot.Socket().Connect(*server, source, error)) {
             shared_.Error(bot.Name() + ": " + error);

@@ -16,6 +16,7 @@ struct Options {
     double loginAfter = -1;  // seconds into the walk when they log in; -1: half-way (at once without walkers)
     bool stay = false;       // walkers keep to the map they start on (the crowded case)
     double setupSeconds = 300;  // for registering and entering (real password hashes are slow)
+    int subnet = 0;          // over loopback the players connect from 127.<subnet>.x.y
 };
 
 // Runs and prints the report on stdout; the exit code: 0, or 1 after any disconnect or error.

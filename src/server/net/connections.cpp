@@ -10,20 +10,12 @@
 
 namespace orv::server {
 
-namespace {
-
-std::string Duration(Millis ms)
-{
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-}
-
-}  // namespace
-
 Connection::Connection(Connections& hub, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits)
     : hub(hub),
       id(id),
       socket(socket),
       address(socket->peerAddress().toString().toStdString()),
+      source(SourceKey(address)),
       bucket(limits.messageBurst, limits.messagesPerSecond),
       maxUnsent(limits.maxUnsentBytes)
 {
@@ -88,7 +80,7 @@ Connections::Connections(RequestSink& sink, const ServerLimits& limits, std::fun
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
     connect(&sweep_, &QTimer::timeout, this, [this] { Sweep(); });
-    const Millis shortest = std::min(limits.loginTimeout, limits.requestTimeout);
+    const Millis shortest = std::min({limits.loginTimeout, limits.requestTimeout, limits.characterScreenTimeout});
     sweep_.start(static_cast<int>(std::clamp<Millis>(shortest / 4, 10, 1000)));
 }
 
@@ -115,10 +107,18 @@ Connection* Connections::Find(std::uint64_t id)
     return found == connections_.end() ? nullptr : found->second.get();
 }
 
-int Connections::ConnectionsFrom(const std::optional<std::string>& address) const
+int Connections::ConnectionsFrom(const std::optional<std::string>& source) const
 {
     int count = 0;
-    for (const auto& [id, c] : connections_) count += (!address || c->address == *address) && !c->closing;
+    for (const auto& [id, c] : connections_) count += (!source || c->source == *source) && !c->closing;
+    return count;
+}
+
+int Connections::SessionsFrom(const std::string& source) const
+{
+    int count = 0;
+    for (const auto& [id, c] : connections_)
+        count += c->source == source && !c->closing && c->state != SessionState::Connected;
     return count;
 }
 
@@ -140,8 +140,8 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
     const std::uint64_t id = nextId_++;
     auto owned = std::make_unique<Connection>(*this, id, socket, limits_);
     Connection& c = *owned;
-    c.openedAt = Now();
-    const int fromAddress = ConnectionsFrom(c.address);
+    c.openedAt = c.lastRequestAt = Now();
+    const int fromAddress = ConnectionsFrom(c.source);
     connections_.emplace(id, std::move(owned));
     connect(socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
     connect(socket, &QTcpSocket::disconnected, this, [this, id] {
@@ -156,7 +156,7 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
         Connection* idle = nullptr;
         for (auto& [otherId, other] : connections_)
             if (otherId != id && !other->closing && !other->busy && other->state == SessionState::Connected &&
-                (!addressFull || other->address == c.address) && (!idle || other->openedAt < idle->openedAt))
+                (!addressFull || other->source == c.source) && (!idle || other->openedAt < idle->openedAt))
                 idle = other.get();
         if (!idle) {
             ++refused_;
@@ -192,6 +192,8 @@ void Connections::Sweep()
             Close(*c, "timed out: no login within " + Duration(limits.loginTimeout));
         else if (c->partialSince >= 0 && now - c->partialSince >= limits.requestTimeout)
             Close(*c, "timed out: a request unfinished for " + Duration(limits.requestTimeout));
+        else if (c->state == SessionState::LoggedIn && !c->busy && now - c->lastRequestAt >= limits.characterScreenTimeout)
+            Close(*c, "timed out: nothing on the character screens for " + Duration(limits.characterScreenTimeout));
     }
 }
 
@@ -266,6 +268,7 @@ void Connections::ReadRequests(std::uint64_t id)
             return;
         }
         c->partialSince = -1;
+        c->lastRequestAt = now;
         const auto message = c->framer.Next();
         if (message && !message->empty()) sink_.Request(*c, *message);
     }

@@ -28,6 +28,9 @@ namespace orv::server {
 // What a connection may ask for: the menu requests, the character screens, or the game.
 enum class SessionState { Connected, LoggedIn, InGame };
 
+// Every limit a client can run into, with its default. Work a stranger can cause (a password
+// check, an entry in a table keyed by what it sent) is bounded per source address and in total;
+// an IPv6 source is its /64 network (SourceKey).
 struct ServerLimits {
     std::size_t maxRequestBytes = 64 * 1024;     // a request longer than this closes its connection
     std::size_t maxUnsentBytes = 4 * 1024 * 1024;  // a client that reads less than this falls behind: dropped
@@ -35,10 +38,31 @@ struct ServerLimits {
     double messageBurst = 100;                   // ... and the burst
     int maxConnections = 256;
     int maxConnectionsPerAddress = 16;
+    // Connections logged in (on the character screens or in the game) from one address: a login
+    // beyond it is refused. No address is exempt, loopback included.
+    int maxSessionsPerAddress = 5;
     // A connection that has not logged in this long after it opened, or that has held part of a
     // request this long, is closed: idle or trickling sockets cannot hold the slots forever.
     Millis loginTimeout = 60'000;
     Millis requestTimeout = 60'000;
+    // A logged-in connection that sends nothing this long on the character screens is closed.
+    Millis characterScreenTimeout = 5 * 60'000;
+    // A player who does not answer the offer of a map ("checkformap") this long is disconnected.
+    Millis mapAnswerTimeout = 10'000;
+    // Password hashing: hashes running at once (0: one per core, at most 4; each holds 64 MiB),
+    // jobs waiting or running in all and from one address. Beyond them: "busy".
+    int hashThreads = 0;
+    int maxHashJobs = 128;
+    int maxHashJobsPerAddress = 4;
+    // Login attempts (logins and account deletions) that cost nothing, per account from one
+    // address and per address; then each waits 1, 2, 4 ... 60 s. Each table of attempts keeps
+    // at most maxAttemptEntries keys, the oldest making room.
+    int freeAttemptsPerAccount = 3;
+    int freeAttemptsPerAddress = 10;
+    std::size_t maxAttemptEntries = 65'536;
+    // New accounts from one address: a burst, then this many an hour.
+    double newAccountBurst = 5;
+    double newAccountsPerHour = 10;
 };
 
 class Connections;
@@ -56,6 +80,7 @@ public:
     const std::uint64_t id;
     QTcpSocket* const socket;
     const std::string address;
+    const std::string source;  // the address as the limits count it (SourceKey)
     MessageFramer framer;
     RateBucket bucket;
     SessionState state = SessionState::Connected;
@@ -68,6 +93,7 @@ public:
     std::string unflushed;  // sent during the current event, not yet handed on
     std::size_t maxUnsent;
     Millis openedAt = 0;      // for the login time-out
+    Millis lastRequestAt = 0; // for the character screens' time-out
     Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
 };
 
@@ -92,6 +118,9 @@ public:
     bool Listen(const QHostAddress& address, quint16 port, std::string& error);
     quint16 Port() const { return listener_.serverPort(); }
     Millis Now() const { return clock_(); }
+    const ServerLimits& Limits() const { return limits_; }
+    // The connections from that source (SourceKey) that are logged in.
+    int SessionsFrom(const std::string& source) const;
 
     Connection* Find(std::uint64_t id);
     // Closes the connection after what was sent to it has gone out; takes effect after this event.
@@ -122,8 +151,8 @@ private:
     void Finish(std::uint64_t id);
     void ReadRequests(std::uint64_t id);
     void FlushAll();
-    // The open connections from that address, or from anywhere.
-    int ConnectionsFrom(const std::optional<std::string>& address) const;
+    // The open connections from that source, or from anywhere.
+    int ConnectionsFrom(const std::optional<std::string>& source) const;
 
     RequestSink& sink_;
     ServerLimits limits_;

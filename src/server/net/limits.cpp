@@ -1,10 +1,18 @@
-// Message rates and failed logins.
+// Message rates, login attempts and the keys of source addresses.
 #include "server/net/limits.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orv::server {
+
+std::string Duration(Millis ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 
 void RateBucket::Refill(Millis now)
 {
@@ -29,30 +37,46 @@ Millis RateBucket::WaitFor(Millis now)
 
 Millis LoginThrottle::WaitFor(const std::string& key, Millis now) const
 {
-    const auto found = entries_.find(key);
-    if (found == entries_.end() || now - found->second.last >= Memory) return 0;
-    const int over = found->second.failures - free_;
+    const Entry* entry = entries_.Find(key);
+    if (!entry || now - entry->last >= Memory) return 0;
+    const int over = entry->attempts - free_;
     if (over < 0) return 0;
     const Millis delay = over >= 6 ? MaxDelay : std::min<Millis>(MaxDelay, Millis{1000} << over);
-    return std::max<Millis>(0, found->second.last + delay - now);
+    return std::max<Millis>(0, entry->last + delay - now);
 }
 
-void LoginThrottle::Failure(const std::string& key, Millis now)
+void LoginThrottle::Attempt(const std::string& key, Millis now)
 {
-    Forget(now);
-    Entry& entry = entries_[key];
-    if (now - entry.last >= Memory) entry.failures = 0;
-    ++entry.failures;
+    // The table is ordered by the last attempt: what has been forgotten lies at its old end.
+    entries_.DropOldestWhile([now](const Entry& e) { return now - e.last >= Memory; });
+    Entry& entry = entries_.Touch(key, Entry{});
+    ++entry.attempts;
     entry.last = now;
 }
 
-// Keeps the table small: failures older than the memory are dropped, and should a flood of names
-// still fill it, it starts afresh rather than grow without bound.
-void LoginThrottle::Forget(Millis now)
+void LoginThrottle::Refund(const std::string& key)
 {
-    if (entries_.size() < 1024) return;
-    std::erase_if(entries_, [&](const auto& e) { return now - e.second.last >= Memory; });
-    if (entries_.size() > 65536) entries_.clear();
+    Entry* entry = entries_.Find(key);
+    if (!entry) return;
+    if (entry->attempts <= 1) return entries_.Erase(key);
+    --entry->attempts;
+}
+
+std::string SourceKey(const std::string& address)
+{
+    const std::string bare = address.substr(0, address.find('%'));  // an IPv6 scope says nothing of the source
+    std::array<unsigned char, 16> bytes{};
+    if (::inet_pton(AF_INET, bare.c_str(), bytes.data()) == 1) return bare;
+    if (::inet_pton(AF_INET6, bare.c_str(), bytes.data()) != 1) return address;
+    static constexpr std::array<unsigned char, 12> mapped = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    char text[INET6_ADDRSTRLEN] = "";
+    if (std::equal(mapped.begin(), mapped.end(), bytes.begin())) {
+        ::inet_ntop(AF_INET, bytes.data() + 12, text, sizeof text);
+        return text;
+    }
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    ::inet_ntop(AF_INET6, bytes.data(), text, sizeof text);
+    return std::string(text) + "/64";
 }
 
 }  // namespace orv::server

@@ -1,10 +1,12 @@
-// Argon2id hashing and its worker threads.
+// Argon2id hashing, and the bounded, fair queue of its worker threads.
 #include "server/net/passwords.h"
 
 #include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include <sched.h>
 #include <sodium.h>
@@ -13,12 +15,17 @@
 namespace orv::server {
 namespace {
 
-// Wipes a password from memory once it is no longer needed.
-void Wipe(std::string& secret)
-{
-    if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
-    secret.clear();
-}
+// A password, wiped from memory when the last job holding it is done with it (or dropped).
+struct Secret {
+    explicit Secret(std::string text) : text(std::move(text)) {}
+    ~Secret()
+    {
+        if (!text.empty()) sodium_memzero(text.data(), text.size());
+    }
+    Secret(const Secret&) = delete;
+    Secret& operator=(const Secret&) = delete;
+    std::string text;
+};
 
 // A hash takes a whole core for a good part of a second. The worker threads are scheduled as batch
 // work (Linux, per thread): the game's thread, waking for a request, goes first, so a burst of
@@ -33,17 +40,25 @@ void YieldToTheGame()
     ::sched_setscheduler(::gettid(), SCHED_BATCH, &none);
 }
 
+unsigned long long OpsLimit(HashCost cost)
+{
+    return cost == HashCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
+}
+
+std::size_t MemLimit(HashCost cost)
+{
+    return cost == HashCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
+}
+
 }  // namespace
 
 bool InitPasswords() { return sodium_init() >= 0; }
 
 std::optional<std::string> HashPassword(const std::string& password, HashCost cost)
 {
-    const unsigned long long ops =
-        cost == HashCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
-    const std::size_t mem = cost == HashCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), OpsLimit(cost), MemLimit(cost),
+            crypto_pwhash_ALG_ARGON2ID13) != 0)
         return std::nullopt;
     return std::string(out);
 }
@@ -55,39 +70,131 @@ bool VerifyPassword(const std::string& hash, const std::string& password)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-PasswordWorker::PasswordWorker(QObject* receiver, HashCost cost) : receiver_(receiver), cost_(cost)
+bool WeakerThan(const std::string& hash, HashCost cost)
 {
-    // Each hash holds 64 MiB while it runs: as many at once as there are cores, the rest wait.
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    if (hash.size() >= crypto_pwhash_STRBYTES) return true;
+    if (crypto_pwhash_str_needs_rehash(hash.c_str(), OpsLimit(cost), MemLimit(cost)) == 0) return false;
+    // Other settings than the server's: made again only when they are weaker (a stronger hash,
+    // from an operator's earlier choice or a test server's database, is kept).
+    unsigned long long memoryKiB = 0, passes = 0, lanes = 0;
+    if (std::sscanf(hash.c_str(), "$argon2id$v=19$m=%llu,t=%llu,p=%llu$", &memoryKiB, &passes, &lanes) != 3) return true;
+    return memoryKiB * 1024 < MemLimit(cost) || passes < OpsLimit(cost);
 }
 
-PasswordWorker::~PasswordWorker() { pool_.waitForDone(); }
-
-void PasswordWorker::Hash(std::string password, std::function<void(std::optional<std::string>)> done)
+PasswordWorker::PasswordWorker(QObject* receiver, HashCost cost, const HashLimits& limits)
+    : receiver_(receiver), cost_(cost), limits_(limits)
 {
-    // The receiver owns this worker, whose destructor waits for the threads: it outlives them.
-    QObject* receiver = receiver_;
+    limits_.threads = std::max(1, limits_.threads);
+    pool_.setMaxThreadCount(limits_.threads);
+    // A password nobody can know, hashed once at the server's settings.
+    unsigned char random[32];
+    randombytes_buf(random, sizeof random);
+    standIn_ = HashPassword(std::string(reinterpret_cast<const char*>(random), sizeof random), cost_).value_or("");
+    sodium_memzero(random, sizeof random);
+}
+
+PasswordWorker::~PasswordWorker()
+{
+    // A stop waits for the hashes running now, never for the ones waiting.
+    waiting_.clear();
+    pool_.waitForDone();
+}
+
+void PasswordWorker::DropQueued()
+{
+    for (auto& [source, queue] : waiting_)
+        for (std::size_t k = 0; k < queue.size(); ++k) Release(source);
+    waiting_.clear();
+    turns_.clear();
+}
+
+int PasswordWorker::JobsOf(const std::string& source) const
+{
+    const auto found = perSource_.find(source);
+    return found == perSource_.end() ? 0 : found->second;
+}
+
+bool PasswordWorker::Hash(const std::string& source, std::string password, std::function<bool()> wanted,
+    std::function<void(std::optional<std::string>)> done)
+{
+    auto secret = std::make_shared<Secret>(std::move(password));
     const HashCost cost = cost_;
-    pool_.start([receiver, cost, password = std::move(password), done = std::move(done)]() mutable {
-        YieldToTheGame();
-        auto hash = HashPassword(password, cost);
-        Wipe(password);
-        // Posted to the receiver's thread: the answer runs there, between two events.
-        QMetaObject::invokeMethod(receiver, [done = std::move(done), hash = std::move(hash)] { done(hash); },
-            Qt::QueuedConnection);
-    });
+    return Take(source, Job{std::move(wanted), [secret, cost, done = std::move(done)]() -> std::function<void()> {
+        auto hash = HashPassword(secret->text, cost);
+        return [done, hash = std::move(hash)] { done(hash); };
+    }});
 }
 
-void PasswordWorker::Verify(std::string hash, std::string password, std::function<void(bool)> done)
+bool PasswordWorker::Verify(const std::string& source, std::optional<std::string> hash, std::string password,
+    std::function<bool()> wanted, std::function<void(Checked)> done)
 {
-    QObject* receiver = receiver_;
-    pool_.start([receiver, hash = std::move(hash), password = std::move(password), done = std::move(done)]() mutable {
-        YieldToTheGame();
-        const bool matches = VerifyPassword(hash, password);
-        Wipe(password);
-        QMetaObject::invokeMethod(receiver, [done = std::move(done), matches] { done(matches); },
-            Qt::QueuedConnection);
-    });
+    auto secret = std::make_shared<Secret>(std::move(password));
+    const HashCost cost = cost_;
+    const std::string standIn = standIn_;
+    return Take(source, Job{std::move(wanted),
+        [secret, cost, standIn, hash = std::move(hash), done = std::move(done)]() -> std::function<void()> {
+            Checked checked;
+            if (!hash) {
+                VerifyPassword(standIn, secret->text);  // as long as a real check, and never a match
+            } else if (VerifyPassword(*hash, secret->text)) {
+                checked.matches = true;
+                if (WeakerThan(*hash, cost)) checked.upgraded = HashPassword(secret->text, cost);
+            }
+            return [done, checked] { done(checked); };
+        }});
+}
+
+bool PasswordWorker::Take(const std::string& source, Job job)
+{
+    int& mine = perSource_[source];
+    if (jobs_ >= limits_.maxJobs || mine >= limits_.maxJobsPerSource) {
+        if (mine == 0) perSource_.erase(source);
+        return false;
+    }
+    ++mine;
+    ++jobs_;
+    auto& queue = waiting_[source];
+    if (queue.empty()) turns_.push_back(source);
+    queue.push_back(std::move(job));
+    Dispatch();
+    return true;
+}
+
+void PasswordWorker::Release(const std::string& source)
+{
+    --jobs_;
+    const auto found = perSource_.find(source);
+    if (found != perSource_.end() && --found->second <= 0) perSource_.erase(found);
+}
+
+void PasswordWorker::Dispatch()
+{
+    while (running_ < limits_.threads && !turns_.empty()) {
+        const std::string source = turns_.front();
+        turns_.pop_front();
+        auto queue = waiting_.find(source);
+        Job job = std::move(queue->second.front());
+        queue->second.pop_front();
+        if (queue->second.empty()) waiting_.erase(queue);
+        else turns_.push_back(source);  // its next job after every other source's
+        if (!job.wanted()) {
+            Release(source);
+            continue;
+        }
+        ++running_;
+        // The receiver owns this worker, whose destructor waits for the threads: it outlives them,
+        // and an answer posted to a receiver that is gone is dropped.
+        pool_.start([this, source, work = std::move(job.work)] {
+            YieldToTheGame();
+            auto answer = work();
+            QMetaObject::invokeMethod(receiver_, [this, source, answer = std::move(answer)] {
+                --running_;
+                Release(source);
+                answer();
+                Dispatch();
+            }, Qt::QueuedConnection);
+        });
+    }
 }
 
 }  // namespace orv::server

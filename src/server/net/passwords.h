@@ -1,10 +1,13 @@
-// Password hashes (Argon2id through libsodium) computed off the game's thread.
+// Password hashes (Argon2id through libsodium) computed off the game's thread, within bounds per
+// source and in total, the sources taking turns.
 #pragma once
 
 #include <QObject>
 #include <QThreadPool>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -20,23 +23,72 @@ bool InitPasswords();
 // Runs on any thread. No value when hashing failed (out of memory).
 std::optional<std::string> HashPassword(const std::string& password, HashCost cost);
 bool VerifyPassword(const std::string& hash, const std::string& password);
+// Whether the hash was made with weaker settings than `cost` gives (or is not one this server
+// reads the settings of): it is then made again at the next login.
+bool WeakerThan(const std::string& hash, HashCost cost);
 
-// Hashes and verifies on worker threads; each answer runs later on the thread of `receiver`
-// (the game's thread), through its event queue. The receiver owns the worker.
+// How much hashing strangers can cause. A job waits until one of `threads` is free (each running
+// hash holds 64 MiB at the interactive cost); the jobs waiting or running are at most `maxJobs`,
+// and `maxJobsPerSource` of one source. Sources with waiting jobs take turns.
+struct HashLimits {
+    int threads = 2;
+    int maxJobs = 128;
+    int maxJobsPerSource = 4;
+};
+
+// The answer of a password check.
+struct Checked {
+    bool matches = false;
+    // When the stored hash was weaker than the server's settings: the password hashed anew.
+    std::optional<std::string> upgraded;
+};
+
+// Hashes and verifies on worker threads; each answer runs later on the thread of `receiver` (the
+// game's thread), through its event queue. The receiver owns the worker; jobs are taken on and
+// answered on the receiver's thread.
 class PasswordWorker {
 public:
-    PasswordWorker(QObject* receiver, HashCost cost);
-    ~PasswordWorker();  // waits for the work under way
+    PasswordWorker(QObject* receiver, HashCost cost, const HashLimits& limits);
+    ~PasswordWorker();  // drops the waiting jobs and waits for the running ones
 
-    void Hash(std::string password, std::function<void(std::optional<std::string> hash)> done);
-    void Verify(std::string hash, std::string password, std::function<void(bool matches)> done);
-    // At a stop: the checks not yet started are dropped (their answers never come); those under
-    // way finish.
-    void DropQueued() { pool_.clear(); }
+    // Each takes a job on for the source and answers true, or answers false and does nothing when
+    // the source or everyone together has as many jobs as the limits allow. `wanted` is asked just
+    // before the job would run: when it says no (its client has gone), the job is dropped unrun
+    // and `done` is never called.
+    bool Hash(const std::string& source, std::string password, std::function<bool()> wanted,
+        std::function<void(std::optional<std::string> hash)> done);
+    // Without a hash (no such account) the password is checked against a stand-in, so that the
+    // answer takes as long as for an account that exists, and does not match.
+    bool Verify(const std::string& source, std::optional<std::string> hash, std::string password,
+        std::function<bool()> wanted, std::function<void(Checked)> done);
+
+    // Jobs waiting or running, in all and of one source.
+    int Jobs() const { return jobs_; }
+    int JobsOf(const std::string& source) const;
+    // At a stop: the jobs not yet started are dropped (their answers never come); those under way
+    // finish.
+    void DropQueued();
 
 private:
+    struct Job {
+        std::function<bool()> wanted;
+        // Runs on a worker thread; answers what then runs on the receiver's thread.
+        std::function<std::function<void()>()> work;
+    };
+    bool Take(const std::string& source, Job job);
+    // Starts waiting jobs while a thread is free, the sources taking turns.
+    void Dispatch();
+    void Release(const std::string& source);
+
     QObject* receiver_;
     HashCost cost_;
+    HashLimits limits_;
+    std::string standIn_;  // the hash an unknown account's password is checked against
+    std::map<std::string, std::deque<Job>> waiting_;
+    std::deque<std::string> turns_;  // the sources with waiting jobs, the next to run first
+    std::map<std::string, int> perSource_;
+    int jobs_ = 0;
+    int running_ = 0;
     QThreadPool pool_;
 };
 

@@ -1,5 +1,7 @@
-// New accounts, deleted accounts and logins. Passwords are checked off the game's thread; the
-// connection's further requests wait for the answer.
+// New accounts, deleted accounts and logins. Passwords are checked off the game's thread within
+// the hashing limits; the connection's further requests wait for the answer. Names and passwords
+// that no account can have are refused before anything is counted or hashed; an unknown name is
+// checked like a known one, so the answer's time does not tell whether the account exists.
 #include <string>
 
 #include "protocol/constants.h"
@@ -13,6 +15,7 @@ namespace orv::server {
 namespace {
 
 constexpr const char* WrongLogin = "Wrong account name or password.";
+constexpr const char* Busy = "The server is busy. Please try again in a moment.";
 
 void Refuse(Connection& c, std::string_view request, const std::string& text)
 {
@@ -20,40 +23,97 @@ void Refuse(Connection& c, std::string_view request, const std::string& text)
     c.Send(AlertMsg(text));
 }
 
-// Failed password checks slow down both the account and the address they came from.
+// Counts a login's result for the metrics.
+void Counted(Server& s, std::string_view request, const char* result)
+{
+    if (request == "login") ++s.stats().logins[result];
+}
+
+// Attempts on an account are counted per address as well: strangers' failures never slow down
+// the owner at another address.
+std::string AttemptKey(const std::string& name, const Connection& c) { return NameKey(name) + " from " + c.source; }
+
+// Attempts slow down per account and address, and per address.
 bool Throttled(Server& s, Connection& c, std::string_view request, const std::string& key)
 {
     const Millis now = s.Now();
-    const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.address, now));
+    const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.source, now));
     if (wait <= 0) return false;
-    if (request == "login") ++s.stats().logins["throttled"];
     const Millis seconds = (wait + 999) / 1000;
+    Counted(s, request, "throttled");
     Refuse(c, request, "Too many failed attempts. Please wait " + std::to_string(seconds) +
                            (seconds == 1 ? " second" : " seconds") + " and try again.");
     return true;
 }
 
-void Failed(Server& s, Connection& c, std::string_view request, const std::string& key)
+bool TooManySessions(Server& s, Connection& c, std::string_view request)
 {
-    s.accountThrottle().Failure(key, s.Now());
-    s.addressThrottle().Failure(c.address, s.Now());
-    if (request == "login") ++s.stats().logins["wrong"];
-    Refuse(c, request, WrongLogin);
+    if (s.SessionsFrom(c.source) < s.limits().maxSessionsPerAddress) return false;
+    Counted(s, request, "refused");
+    Refuse(c, request, "Too many players are logged in from your address. Please try again later.");
+    return true;
 }
 
-// Runs `answer` on the connection once the password check is done, if the connection is still
-// there; then its waiting requests go on.
-template <class Answer>
-auto OnConnection(Server& s, Connection& c, std::string_view request, Answer answer)
+// Hands a job to the password workers through `submit(wanted, done)`. Its answer runs on the
+// connection once the work is done, if the connection is still there; then its waiting requests
+// go on. A job whose connection closes before it runs is dropped. False, with the player told,
+// when the hashing is full.
+template <class Submit, class Answer>
+bool StartHashing(Server& s, Connection& c, std::string_view request, Submit submit, Answer answer)
 {
-    c.busy = true;
-    return [&s, id = c.id, request, answer](auto result) {
+    const std::uint64_t id = c.id;
+    auto wanted = [&s, id] {
+        const Connection* c = s.Find(id);
+        return c && !c->closing;
+    };
+    auto done = [&s, id, request, answer](auto result) {
         Connection* c = s.Find(id);
         if (!c || c->closing) return;
         c->busy = false;
         Guarded(s, *c, request, [&] { answer(*c, result); });
         s.Pump(id);
     };
+    if (!submit(std::move(wanted), std::move(done))) {
+        Counted(s, request, "busy");
+        Refuse(c, request, Busy);
+        return false;
+    }
+    c.busy = true;
+    return true;
+}
+
+// Checks the password of the account (or of nobody), counted as an attempt from the moment it
+// starts. The answer runs only when the password matched and the account is still the one checked
+// (not another one made under its name meanwhile); a weaker stored hash is replaced first.
+template <class Answer>
+void CheckAccountPassword(Server& s, Connection& c, std::string_view request, const std::string& key,
+    const std::optional<Account>& account, std::string_view password, Answer answer)
+{
+    const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
+    const long long accountId = account ? account->id : 0;
+    const std::string name = account ? account->name : std::string();
+    const bool started = StartHashing(s, c, request,
+        [&](auto wanted, auto done) {
+            return s.passwords().Verify(c.source, hash, std::string(password), std::move(wanted), std::move(done));
+        },
+        [&s, request, key, accountId, name, answer](Connection& c, const Checked& checked) {
+            if (!checked.matches) {
+                Counted(s, request, "wrong");
+                return Refuse(c, request, WrongLogin);
+            }
+            s.accountThrottle().Success(key);
+            s.addressThrottle().Refund(c.source);
+            const auto current = s.storage().FindAccount(name);
+            if (!current || current->id != accountId) {
+                Counted(s, request, "wrong");
+                return Refuse(c, request, WrongLogin);
+            }
+            if (checked.upgraded) s.storage().SetPasswordHash(current->id, *checked.upgraded);
+            answer(c, *current);
+        });
+    if (!started) return;
+    s.accountThrottle().Attempt(key, s.Now());
+    s.addressThrottle().Attempt(c.source, s.Now());
 }
 
 }  // namespace
@@ -67,15 +127,23 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
     if (const auto refusal = CheckAccountName(trimmed)) return Refuse(c, "newaccount", *refusal);
     if (const auto refusal = CheckPassword(*password)) return Refuse(c, "newaccount", *refusal);
     if (s.storage().FindAccount(trimmed)) return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
+    const ServerLimits& limits = s.limits();
+    RateBucket& made = s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600));
+    if (made.WaitFor(s.Now()) > 0)
+        return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
 
-    s.passwords().Hash(std::string(*password),
-        OnConnection(s, c, "newaccount", [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
+    const bool started = StartHashing(s, c, "newaccount",
+        [&](auto wanted, auto done) {
+            return s.passwords().Hash(c.source, std::string(*password), std::move(wanted), std::move(done));
+        },
+        [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
             if (!hash) return Refuse(c, "newaccount", "The server could not create your account. Please try again.");
             if (s.storage().AddAccount(trimmed, *hash) == AddResult::NameTaken)
                 return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
             Log("connection " + std::to_string(c.id) + ": account " + trimmed + " created");
             c.Send(AlertMsg("Your account has been created!"));
-        }));
+        });
+    if (started) made.Take(s.Now());
 }
 
 void HandleDelAccount(Server& s, Connection& c, const Fields& f)
@@ -84,25 +152,20 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     const auto password = f.Text(2);
     if (!name || !password) return Refuse(c, "delaccount", WrongLogin);
     const std::string trimmed(TrimSpaces(*name));
-    const std::string key = NameKey(trimmed);
+    if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "delaccount", WrongLogin);
+    const std::string key = AttemptKey(trimmed, c);
     if (Throttled(s, c, "delaccount", key)) return;
-    const auto account = s.storage().FindAccount(trimmed);
-    if (!account) return Failed(s, c, "delaccount", key);
 
-    s.passwords().Verify(account->passwordHash, std::string(*password),
-        OnConnection(s, c, "delaccount", [&s, trimmed, key](Connection& c, bool matches) {
-            if (!matches) return Failed(s, c, "delaccount", key);
-            s.accountThrottle().Success(key);
-            const auto current = s.storage().FindAccount(trimmed);
-            if (!current) return Refuse(c, "delaccount", WrongLogin);
-            const bool ownSession = c.account && c.account->id == current->id;
-            if (s.InSession(current->id) && !ownSession)
+    CheckAccountPassword(s, c, "delaccount", key, s.storage().FindAccount(trimmed), *password,
+        [&s](Connection& c, const Account& account) {
+            const bool ownSession = c.account && c.account->id == account.id;
+            if (s.InSession(account.id) && !ownSession)
                 return Refuse(c, "delaccount", "That account is in use. Log out of it first.");
             if (ownSession) s.EndSession(c);
-            s.storage().DeleteAccount(current->id);
-            Log("connection " + std::to_string(c.id) + ": account " + current->name + " deleted");
+            s.storage().DeleteAccount(account.id);
+            Log("connection " + std::to_string(c.id) + ": account " + account.name + " deleted");
             c.Send(AlertMsg("Your account has been deleted."));
-        }));
+        });
 }
 
 void HandleLogin(Server& s, Connection& c, const Fields& f)
@@ -121,29 +184,26 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
     // A new login on a logged-in connection (the client went back to its main menu) ends the old one.
     s.EndSession(c);
     const std::string trimmed(TrimSpaces(*name));
-    const std::string key = NameKey(trimmed);
-    if (Throttled(s, c, "login", key)) return;
-    const auto account = s.storage().FindAccount(trimmed);
-    if (!account) return Failed(s, c, "login", key);
+    if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "login", WrongLogin);
+    const std::string key = AttemptKey(trimmed, c);
+    if (Throttled(s, c, "login", key) || TooManySessions(s, c, "login")) return;
 
-    s.passwords().Verify(account->passwordHash, std::string(*password),
-        OnConnection(s, c, "login", [&s, trimmed, key](Connection& c, bool matches) {
-            if (!matches) return Failed(s, c, "login", key);
-            s.accountThrottle().Success(key);
-            const auto current = s.storage().FindAccount(trimmed);
+    CheckAccountPassword(s, c, "login", key, s.storage().FindAccount(trimmed), *password,
+        [&s](Connection& c, const Account& account) {
             const auto refuse = [&](const std::string& text) {
-                ++s.stats().logins["refused"];
+                Counted(s, "login", "refused");
                 Refuse(c, "login", text);
             };
-            if (!current) return refuse(WrongLogin);
-            if (s.storage().IsBanned(BanKind::Account, key) || s.storage().IsBanned(BanKind::Address, c.address))
+            if (s.storage().IsBanned(BanKind::Account, NameKey(account.name)) ||
+                s.storage().IsBanned(BanKind::Address, c.address))
                 return refuse("You are banned from this server.");
-            if (s.InSession(current->id)) return refuse("This account is already logged in.");
-            ++s.stats().logins["ok"];
-            s.StartSession(c, *current);
-            Log("connection " + std::to_string(c.id) + ": account " + current->name + " logged in");
-            c.Send(AllChars(s.storage().Characters(current->id), s.world().Definitions()));
-        }));
+            if (s.InSession(account.id)) return refuse("This account is already logged in.");
+            if (TooManySessions(s, c, "login")) return;
+            Counted(s, "login", "ok");
+            s.StartSession(c, account);
+            Log("connection " + std::to_string(c.id) + ": account " + account.name + " logged in");
+            c.Send(AllChars(s.storage().Characters(account.id), s.world().Definitions()));
+        });
 }
 
 }  // namespace orv::server

@@ -58,11 +58,12 @@ Connection* ConnectionOf(Server& s, int index)
     return p ? dynamic_cast<Connection*>(p->peer) : nullptr;
 }
 
-// Kicking and banning reach only those below the sender's own level.
+// Kicking and banning reach only those below the sender's own level, both as stored now.
 bool Outranks(Server& s, Connection& c, int target)
 {
-    const Player* p = s.world().At(target);
-    if (p && p->access < Access(c)) return true;
+    const Connection* other = ConnectionOf(s, target);
+    const auto stored = other && other->account ? s.storage().FindAccount(other->account->name) : std::nullopt;
+    if (stored && stored->access < Access(c)) return true;
     Tell(c, "You cannot do that to a player of your level or above.", ColourRed);
     return false;
 }
@@ -188,12 +189,21 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
     // Closing ends the target's session: what is written afterwards is copied first.
     const std::string account = other->account->name;
     const std::string address = other->address;
+    // An address that the administrator or another player in the game shares (one machine, one
+    // household, loopback) is not banned: that would lock them out too.
+    bool shared = false;
+    for (int i = 1; i <= MaxPlayers && !shared; ++i)
+        if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->address == address;
     s.storage().AddBan({BanKind::Account, NameKey(account), by});
-    s.storage().AddBan({BanKind::Address, address, by});
+    if (!shared) s.storage().AddBan({BanKind::Address, address, by});
     s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
     other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
     s.Close(*other, "banned by " + PlayerName(s, c));
-    Audited(s, c, "BANPLAYER " + name + ": account " + account + ", address " + address);
+    if (shared)
+        Tell(c, "The account " + account + " is banned. Its address " + address +
+                    " is not: other players in the game share it.");
+    Audited(s, c, "BANPLAYER " + name + ": account " + account +
+                      (shared ? ", not the address " + address + " (shared)" : ", address " + address));
 }
 
 void HandleBanList(Server& s, Connection& c, const Fields&)
@@ -226,12 +236,14 @@ void HandleSetAccess(Server& s, Connection& c, const Fields& f)
     if (*level >= Access(c) || account->access >= Access(c))
         return Tell(c, "You cannot set an access level as high as your own.", ColourRed);
     s.storage().SetAccess(account->name, static_cast<int>(*level));
-    if (const int index = s.world().IndexOf(characterName)) {
-        if (Connection* other = ConnectionOf(s, index)) {
-            if (other->account) other->account->access = static_cast<int>(*level);
+    // The account's session follows at once, whichever character it plays, or on the character
+    // screens; the request table reads the stored level again before every privileged request.
+    if (Connection* other = s.SessionOf(account->id)) {
+        other->account->access = static_cast<int>(*level);
+        if (other->state == SessionState::InGame) {
+            s.world().SetAccess(other->playerIndex, static_cast<int>(*level));
             Tell(*other, "Your access level is now " + std::to_string(*level) + ".", ColourLime);
         }
-        s.world().SetAccess(index, static_cast<int>(*level));
     }
     Tell(c, "Access of " + characterName + " set to " + std::to_string(*level) + ".", ColourLime);
     Audited(s, c, "SETACCESS " + characterName + " (account " + account->name + ") from " +

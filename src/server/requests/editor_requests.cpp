@@ -31,15 +31,27 @@ bool Between(long long value, long long low, long long high) { return value >= l
 
 // What the rules can use: the kinds named by the game, numbers that are not negative where a
 // negative one means nothing.
-bool Sound(const ItemRec& i) { return Between(i.Type, ItemTypeNone, ItemTypeSpell) && i.Pic >= 0; }
-bool Sound(const NpcRec& n) { return Between(n.Behavior, NpcAttackOnSight, NpcGuard) && n.Sprite >= 0 && n.SpawnSecs >= 0; }
+// No item or spell uses a negative amount, durability, strength or number: a negative repair
+// cost would pay the player, a negative potion would hurt.
+bool Sound(const ItemRec& i)
+{
+    return Between(i.Type, ItemTypeNone, ItemTypeSpell) && i.Pic >= 0 && i.Data1 >= 0 && i.Data2 >= 0 && i.Data3 >= 0;
+}
+bool Sound(const NpcRec& n)
+{
+    return Between(n.Behavior, NpcAttackOnSight, NpcGuard) && n.Sprite >= 0 && n.SpawnSecs >= 0 && n.DropChance >= 0 &&
+        n.DropItemValue >= 0;
+}
 bool Sound(const ShopRec& s)
 {
     for (const TradeItemRec& o : s.TradeItem)
         if (o.GiveValue < 0 || o.GetValue < 0) return false;
     return Between(s.FixesItems, 0, 1);
 }
-bool Sound(const SpellRec& s) { return Between(s.Type, SpellAddHP, SpellGiveItem); }
+bool Sound(const SpellRec& s)
+{
+    return Between(s.Type, SpellAddHP, SpellGiveItem) && s.Data1 >= 0 && s.Data2 >= 0 && s.Data3 >= 0;
+}
 
 bool Sound(const MapRec& m, const World& world)
 {

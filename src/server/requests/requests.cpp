@@ -82,6 +82,22 @@ constexpr std::array kRequests = {
     RequestEntry{"BANDESTROY", HandleBanDestroy, Game, Game, AccessAdmin},
 };
 
+// The account's level. For a privileged request it is read from the database, so that a change
+// made meanwhile (by an administrator, or by --grant-access on the running server's database)
+// counts at once; the session and its player follow it.
+int CurrentAccess(Server& server, Connection& c, int needed)
+{
+    if (!c.account) return AccessPlayer;
+    if (needed <= AccessPlayer) return c.account->access;
+    const auto stored = server.storage().FindAccount(c.account->name);
+    const int access = stored && stored->id == c.account->id ? stored->access : AccessPlayer;
+    if (access != c.account->access) {
+        c.account->access = access;
+        if (c.state == SessionState::InGame) server.world().SetAccess(c.playerIndex, access);
+    }
+    return access;
+}
+
 const RequestEntry* Lookup(std::string_view name)
 {
     for (const RequestEntry& entry : kRequests)
@@ -104,16 +120,18 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
             c.Send(AlertMsg("You are not logged in. Please log in again."));
         return;
     }
-    const int access = c.account ? c.account->access : AccessPlayer;
-    if (access < entry->minAccess) {
-        ++server.stats().refusals[std::string(entry->name)];
-        Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
-            std::to_string(access) + " below " + std::to_string(entry->minAccess));
-        // A chat line, not an alert: an alert would send the player back to the main menu.
-        c.Send(ChatLine(NoAccessText, ColourRed));
-        return;
-    }
-    Guarded(server, c, entry->name, [&] { entry->handler(server, c, f); });
+    Guarded(server, c, entry->name, [&] {
+        const int access = CurrentAccess(server, c, entry->minAccess);
+        if (access < entry->minAccess) {
+            ++server.stats().refusals[std::string(entry->name)];
+            Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
+                std::to_string(access) + " below " + std::to_string(entry->minAccess));
+            // A chat line, not an alert: an alert would send the player back to the main menu.
+            c.Send(ChatLine(NoAccessText, ColourRed));
+            return;
+        }
+        entry->handler(server, c, f);
+    });
 }
 
 void Guarded(Server& server, Connection& c, std::string_view request, const std::function<void()>& step)

@@ -1,6 +1,9 @@
 // The game server's parts put together: sessions, the world's tick, the way to the request table.
 #include "server/requests/server.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <chrono>
 
 #include "server/requests/requests.h"
@@ -8,13 +11,25 @@
 #include "server/world/replies.h"
 
 namespace orv::server {
+namespace {
+
+HashLimits HashLimitsOf(const ServerLimits& limits)
+{
+    return {limits.hashThreads > 0 ? limits.hashThreads : std::clamp(QThread::idealThreadCount(), 1, 4),
+        limits.maxHashJobs, limits.maxHashJobsPerAddress};
+}
+
+}  // namespace
 
 Server::Server(Storage& storage, World world, const ServerOptions& options)
     : storage_(storage),
       world_(storage, std::move(world),
           options.seed ? options.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())),
       connections_(*this, options.limits, [this] { return world_.Now(); }),
-      passwords_(this, options.hashCost)
+      passwords_(this, options.hashCost, HashLimitsOf(options.limits)),
+      accountThrottle_(options.limits.freeAttemptsPerAccount, options.limits.maxAttemptEntries),
+      addressThrottle_(options.limits.freeAttemptsPerAddress, options.limits.maxAttemptEntries),
+      newAccounts_(options.limits.maxAttemptEntries)
 {
     connect(&tick_, &QTimer::timeout, this, [this] {
         const auto start = std::chrono::steady_clock::now();
@@ -28,6 +43,8 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
         stats_.tick.Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     });
     if (options.tick) tick_.start(500);
+    connect(&watch_, &QTimer::timeout, this, [this] { CheckMapAnswers(); });
+    watch_.start(static_cast<int>(std::clamp<Millis>(options.limits.mapAnswerTimeout / 4, 10, 1000)));
 }
 
 Server::~Server() = default;
@@ -90,11 +107,27 @@ int Server::CheckingPasswords()
     return count;
 }
 
+Connection* Server::SessionOf(long long accountId)
+{
+    const auto found = sessions_.find(accountId);
+    return found == sessions_.end() ? nullptr : connections_.Find(found->second);
+}
+
 void Server::StartSession(Connection& c, const Account& account)
 {
     c.account = account;
     c.state = SessionState::LoggedIn;
-    sessions_.insert(account.id);
+    sessions_[account.id] = c.id;
+}
+
+void Server::CheckMapAnswers()
+{
+    const Millis limit = connections_.Limits().mapAnswerTimeout;
+    for (const int index : world_.UnansweredMaps(Now() - limit)) {
+        const Player* p = world_.At(index);
+        auto* c = p ? dynamic_cast<Connection*>(p->peer) : nullptr;
+        if (c) connections_.Close(*c, "timed out: no answer to the offer of a map within " + Duration(limit));
+    }
 }
 
 void Server::EndSession(Connection& c)
@@ -107,7 +140,8 @@ void Server::EndSession(Connection& c)
     }
     if (c.account) {
         Log("connection " + std::to_string(c.id) + ": account " + c.account->name + " logged out");
-        sessions_.erase(c.account->id);
+        if (const auto found = sessions_.find(c.account->id); found != sessions_.end() && found->second == c.id)
+            sessions_.erase(found);
     }
     c.account.reset();
     c.state = SessionState::Connected;

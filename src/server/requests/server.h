@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -45,14 +45,21 @@ public:
     Storage& storage() { return storage_; }
     GameWorld& world() { return world_; }
     PasswordWorker& passwords() { return passwords_; }
+    // Login attempts per account name and source address, and per source address.
     LoginThrottle& accountThrottle() { return accountThrottle_; }
     LoginThrottle& addressThrottle() { return addressThrottle_; }
+    // New accounts per source address.
+    RecentTable<RateBucket>& newAccounts() { return newAccounts_; }
+    const ServerLimits& limits() const { return connections_.Limits(); }
+    // The logged-in connections from that source.
+    int SessionsFrom(const std::string& source) const { return connections_.SessionsFrom(source); }
     // The world's steady clock: the rates and time-outs never jump with the wall clock.
     Millis Now() const { return world_.Now(); }
 
     Connection* Find(std::uint64_t id) { return connections_.Find(id); }
-    // Accounts with a session (logged in on some connection).
+    // Accounts with a session (logged in on some connection), and that connection.
     bool InSession(long long accountId) const { return sessions_.contains(accountId); }
+    Connection* SessionOf(long long accountId);
     void StartSession(Connection& c, const Account& account);
     // Leaves the game and the account (the connection stays, back on the menus).
     void EndSession(Connection& c);
@@ -81,15 +88,19 @@ public:
 private:
     void Request(Connection& c, std::string_view message) override;
     void Closing(Connection& c) override { EndSession(c); }
+    // Disconnects the players who left the offer of a map unanswered too long.
+    void CheckMapAnswers();
 
     Storage& storage_;
     GameWorld world_;
     Connections connections_;
     PasswordWorker passwords_;
-    LoginThrottle accountThrottle_{3};
-    LoginThrottle addressThrottle_{10};
-    std::set<long long> sessions_;
-    QTimer tick_;  // the world's 500 ms tick: NPCs, regeneration, doors
+    LoginThrottle accountThrottle_;
+    LoginThrottle addressThrottle_;
+    RecentTable<RateBucket> newAccounts_;
+    std::map<long long, std::uint64_t> sessions_;  // account id: its connection
+    QTimer tick_;   // the world's 500 ms tick: NPCs, regeneration, doors
+    QTimer watch_;  // the time-out of map offers, ticking also when the world stands still
     ServerStats stats_;
     bool stopping_ = false;
 };

@@ -2,6 +2,7 @@
 #include "server/rules/combat_rules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace orv::server {
 
@@ -37,9 +38,12 @@ Long NpcExp(const NpcRec& npc) { return 2 * Long{npc.STR} * npc.DEF; }
 
 Long RepairCost(int fullDur, int dur, int strength)
 {
-    const Long missing = std::max(fullDur - dur, 0);
-    return (missing * (strength + 1) + 7) / 8;
+    const long long missing = std::max<long long>(static_cast<long long>(fullDur) - dur, 0);
+    const long long cost = (missing * (std::max(strength, 0) + 1LL) + 7) / 8;
+    return static_cast<Long>(std::min<long long>(cost, std::numeric_limits<Long>::max()));
 }
+
+long long RespawnDelayMs(long long spawnSecs) { return std::max<long long>(spawnSecs, 0) * 1000; }
 
 Long PartyShare(Long exp, int members)
 {

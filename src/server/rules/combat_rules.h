@@ -29,8 +29,13 @@ Long MeleeDamage(int power, int guard, int roll, bool critical, bool tired);
 Long NpcMaxHp(const NpcRec& npc);
 Long NpcExp(const NpcRec& npc);
 
-// Gold to repair an item from dur to its full durability: (full − dur) × (strength + 1) ÷ 8, rounded up.
+// Gold to repair an item from dur to its full durability: (full − dur) × (strength + 1) ÷ 8, rounded
+// up; computed in 64 bits, a negative strength counting as 0, and at most the largest Long.
 Long RepairCost(int fullDur, int dur, int strength);
+
+// Milliseconds until a dead NPC comes back: its respawn time in seconds (a negative one as 0), in
+// 64 bits, so no respawn time wraps around.
+long long RespawnDelayMs(long long spawnSecs);
 
 // Each member's share of a kill's experience when n members stand on the killer's map.
 Long PartyShare(Long exp, int members);

@@ -381,6 +381,13 @@ bool SqliteStorage::SetAccess(std::string_view accountName, int level)
     return changed;
 }
 
+void SqliteStorage::SetPasswordHash(long long accountId, std::string_view passwordHash)
+{
+    Transaction t(*db_);
+    db_->Prepare("UPDATE accounts SET password_hash = ? WHERE id = ?").BindAll(passwordHash, accountId).Run();
+    t.Commit();
+}
+
 std::vector<Character> SqliteStorage::Characters(long long accountId)
 {
     std::vector<Character> out;
@@ -621,6 +628,17 @@ void SqliteStorage::ClearBans()
     Transaction t(*db_);
     db_->Exec("DELETE FROM bans");
     t.Commit();
+}
+
+int SqliteStorage::RemoveBan(std::string_view accountOrAddress)
+{
+    Transaction t(*db_);
+    db_->Prepare("DELETE FROM bans WHERE (kind = 'account' AND value = ?) OR (kind = 'address' AND value = ?)")
+        .BindAll(NameKey(accountOrAddress), accountOrAddress)
+        .Run();
+    const int removed = db_->Changes();
+    t.Commit();
+    return removed;
 }
 
 std::optional<Account> SqliteStorage::AccountOfCharacter(std::string_view characterName)

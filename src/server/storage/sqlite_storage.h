@@ -40,6 +40,7 @@ public:
     AddResult AddAccount(std::string_view name, std::string_view passwordHash) override;
     bool DeleteAccount(long long accountId) override;
     bool SetAccess(std::string_view accountName, int level) override;
+    void SetPasswordHash(long long accountId, std::string_view passwordHash) override;
 
     std::vector<Character> Characters(long long accountId) override;
     AddResult AddCharacter(long long accountId, Character& character) override;
@@ -57,6 +58,7 @@ public:
     void AddBan(const Ban& ban) override;
     std::vector<Ban> Bans() override;
     void ClearBans() override;
+    int RemoveBan(std::string_view accountOrAddress) override;
 
     std::optional<Account> AccountOfCharacter(std::string_view characterName) override;
     void SaveItem(int number, const ItemRec& item) override;

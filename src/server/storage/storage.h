@@ -42,6 +42,8 @@ public:
     // Deletes the account with all its characters; false when there was none.
     virtual bool DeleteAccount(long long accountId) = 0;
     virtual bool SetAccess(std::string_view accountName, int level) = 0;
+    // Replaces the account's password hash (a stronger one for the same password).
+    virtual void SetPasswordHash(long long accountId, std::string_view passwordHash) = 0;
 
     // Characters of an account, in slot order (only the slots that hold one).
     virtual std::vector<Character> Characters(long long accountId) = 0;
@@ -63,11 +65,13 @@ public:
     virtual World LoadWorld() = 0;
     virtual void SaveMap(int number, const MapRec& map) = 0;
 
-    // Bans.
+    // Bans, read from the file at every check, so a change by another process counts at once.
     virtual bool IsBanned(BanKind kind, std::string_view value) = 0;
     virtual void AddBan(const Ban& ban) = 0;
     virtual std::vector<Ban> Bans() = 0;
     virtual void ClearBans() = 0;
+    // Lifts the ban of that account (by NameKey) or address; how many were lifted.
+    virtual int RemoveBan(std::string_view accountOrAddress) = 0;
 
     // Administration (additive to the above).
     // The account that owns the character of that name (compared by NameKey).

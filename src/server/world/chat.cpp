@@ -40,17 +40,22 @@ Player* GameWorld::FindByName(std::string_view name)
 
 void GameWorld::Notice(Player& p, std::string_view text, int color) { p.peer->Send(ChatLine("mapmsg", text, color)); }
 
+bool GameWorld::MayReach(Player& p, Player& to)
+{
+    const long long now = Now();
+    if (!p.said.Take(now, ChatWindowMs)) return false;
+    if (to.heard.Take(now, ChatWindowMs)) return true;
+    Notice(p, to.character.name + " is receiving too many messages. Please try again in a moment.", ColorRed);
+    return false;
+}
+
 void GameWorld::Chat(int index, std::string_view kind, std::string_view text)
 {
     Player* p = Find(index);
     if (!p) return;
     const std::string line = Clean(text);
     if (TrimSpaces(line).empty()) return;
-    // More than five lines within two seconds are dropped.
-    const long long now = Now();
-    if (p->chatTimes.front() && now - p->chatTimes.front() < 2000) return;
-    std::rotate(p->chatTimes.begin(), p->chatTimes.begin() + 1, p->chatTimes.end());
-    p->chatTimes.back() = now;
+    if (!p->said.Take(Now(), ChatWindowMs)) return;
     const std::string& name = p->character.name;
     if (kind == "saymsg") {
         SendToMap(p->character.map, ChatLine("saymsg", name + ": " + line, ColorWhite));
@@ -86,6 +91,7 @@ void GameWorld::Whisper(int index, std::string_view name, std::string_view text)
         Notice(*p, "You cannot whisper to yourself.", ColorRed);
         return;
     }
+    if (!MayReach(*p, *to)) return;
     to->peer->Send(ChatLine("playermsg", p->character.name + " tells you: " + line, ColorFuchsia));
     p->peer->Send(ChatLine("playermsg", "You tell " + to->character.name + ": " + line, ColorFuchsia));
 }

@@ -132,7 +132,7 @@ void GameWorld::HurtNpc(int index, int map, int slot, Long damage)
     // Death: its drop, its experience, its return after its time.
     const int x = npc.X, y = npc.Y;
     npc = MapNpcRec{};
-    life = NpcLife{0, Now() + std::max<Long>(def.SpawnSecs, 0) * 1000, 0, 0, 0, 0};
+    life = NpcLife{0, Now() + RespawnDelayMs(def.SpawnSecs), 0, 0, 0, 0};
     SendToMap(map, NpcDead(slot));
     if (def.DropItem && def.DropChance > 0 && world_.items.At(def.DropItem) &&
         std::uniform_int_distribution<int>(1, def.DropChance)(random_) == 1) {
@@ -497,7 +497,8 @@ void GameWorld::Regenerate()
     std::vector<const Character*> characters;
     for (int i = 1; i <= MaxPlayers; ++i) {
         Player* p = Find(i);
-        if (!p || !p->entered) continue;
+        // A player between maps is on none: nothing can hit it, so nothing heals it either.
+        if (!p || !p->entered || p->gettingMap) continue;
         Character& c = p->character;
         const Vitals max = MaxVitals(c.classNumber < world_.classes.size() ? world_.classes[c.classNumber] : ClassDef{}, c);
         const Character before = c;

@@ -109,7 +109,10 @@ int GameWorld::Join(Peer& peer, Character character, int access)
     if (!index) return 0;
     PlaceOnExistingMap(world_, character);
     auto& player = players_[static_cast<std::size_t>(index)];
-    player = std::make_unique<Player>(Player{&peer, std::move(character), access, false, false});
+    player = std::make_unique<Player>();
+    player->peer = &peer;
+    player->character = std::move(character);
+    player->access = access;
     try {
         Welcome(index);
     } catch (...) {
@@ -186,6 +189,7 @@ void GameWorld::EnterMap(int index, int map, int x, int y)
         if (const ShopRec* shop = world_.shops.At(world_.maps.at(oldMap).Shop); shop && !shop->LeaveSay.IsBlank())
             p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->LeaveSay.Trimmed(), ColorOlive));
     p->gettingMap = true;
+    p->mapOfferedAt = Now();
     p->peer->Send(CheckForMap(map, target->second.Revision));
 }
 
@@ -307,6 +311,14 @@ void GameWorld::RequestNewMap(int index, long long dir)
     // Refused: the client waits for a map, so it is sent the one it stands on again.
     p->peer->Send(PlayerXY(c));
     EnterMap(index, c.map, c.x, c.y);
+}
+
+std::vector<int> GameWorld::UnansweredMaps(long long offeredBy) const
+{
+    std::vector<int> out;
+    for (int i = 1; i <= MaxPlayers; ++i)
+        if (const Player* p = At(i); p && p->gettingMap && p->mapOfferedAt <= offeredBy) out.push_back(i);
+    return out;
 }
 
 void GameWorld::SendSpells(int index)

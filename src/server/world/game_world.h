@@ -2,6 +2,7 @@
 // is told when a player enters, moves on or leaves a map.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
@@ -17,21 +19,50 @@
 
 namespace orv::server {
 
+// Chat flood control: a player may send at most MaxLinesSaid chat lines, whispers and party
+// invitations within ChatWindowMs, and receive at most MaxMessagesHeard whispers and invitations
+// within it; beyond that they are dropped.
+inline constexpr std::size_t MaxLinesSaid = 5;
+inline constexpr std::size_t MaxMessagesHeard = 10;
+inline constexpr long long ChatWindowMs = 2000;
+
+// The times of the last N events, for a limit of N events within a window of time.
+template <std::size_t N>
+class EventWindow {
+public:
+    // Counts an event at `now`, unless N have happened within the window before it (then false).
+    bool Take(long long now, long long window)
+    {
+        if (count_ == N && now - times_[next_] < window) return false;
+        times_[next_] = now;
+        next_ = (next_ + 1) % N;
+        count_ = std::min(count_ + 1, N);
+        return true;
+    }
+
+private:
+    std::array<long long, N> times_{};
+    std::size_t next_ = 0;   // the oldest when full
+    std::size_t count_ = 0;
+};
+
 struct Player {
     Peer* peer = nullptr;
     Character character;
     int access = AccessPlayer;
-    bool gettingMap = false;  // "checkformap" sent, the answer not yet in: not seen on any map
+    bool gettingMap = false;  // "checkformap" sent, the answer not yet in: not seen on any map ...
+    long long mapOfferedAt = 0;  // ... since then
     bool entered = false;     // "ingame" sent
     // Pace buckets (docs/rules.md section 1): ms of credit, -1 until first used, and their refills.
     long long moveCredit = -1, moveAt = 0;
     long long actCredit = -1, actAt = 0;  // attacks and casts
     long long getCredit = -1, getAt = 0;  // pick-ups
     long long castAt = -1'000'000;        // steps wait a little after a cast
-    std::array<long long, 5> chatTimes{};  // the last five chat lines, for flood control
+    EventWindow<MaxLinesSaid> said;         // chat lines, whispers and invitations sent ...
+    EventWindow<MaxMessagesHeard> heard;    // ... and whispers and invitations received
     int targetPlayer = 0, targetNpc = 0;  // chosen by clicking a tile ("search")
     int party = 0;                        // party number, 0 none
-    int invitedTo = 0;                    // party offered by that player index ...
+    long long invitedBy = 0;              // party offered by the player of that character id ...
     long long inviteUntil = 0;            // ... until then
 };
 
@@ -119,6 +150,8 @@ public:
     void LeaveParty(int index);
     // Every 500 ms: NPCs wander, chase, attack and come back; vitals regenerate; doors close.
     void Tick();
+    // The players offered a map at or before that time who have not answered.
+    std::vector<int> UnansweredMaps(long long offeredBy) const;
     NpcLife* LifeOf(int map, int slot);
     Player* FindByName(std::string_view name);
 
@@ -137,6 +170,9 @@ private:
     void SpawnNpc(int map, int slot);
     // Play helpers.
     void Notice(Player& p, std::string_view text, int color);
+    // Counts a whisper or invitation from p to `to` against both their limits; false (the sender
+    // told when it is the receiver's limit) when it must be dropped.
+    bool MayReach(Player& p, Player& to);
     void Commit(Player& p);  // stores the whole character
     // The same; should storing fail, the character is put back as before and the failure goes on,
     // so the player keeps exactly what is stored.

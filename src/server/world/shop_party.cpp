@@ -153,7 +153,9 @@ void GameWorld::InviteToParty(int index, std::string_view name)
         Notice(*p, "Your party is full.", ColorRed);
         return;
     }
-    other->invitedTo = index;
+    if (!MayReach(*p, *other)) return;
+    // The inviting character, not its player index: a slot can be someone else's within the time.
+    other->invitedBy = p->character.id;
     other->inviteUntil = Now() + InviteMs;
     Notice(*other, p->character.name + " invites you to a party. Type /join to join.", ColorGreen);
     Notice(*p, "You invited " + other->character.name + " to your party.", ColorGreen);
@@ -163,9 +165,11 @@ void GameWorld::JoinParty(int index)
 {
     Player* p = Find(index);
     if (!p) return;
-    Player* leader = Find(p->invitedTo);
+    Player* leader = nullptr;
+    for (int i = 1; i <= MaxPlayers && p->invitedBy && !leader; ++i)
+        if (Player* m = Find(i); m && m->character.id == p->invitedBy) leader = m;
     const bool valid = leader && Now() <= p->inviteUntil && !p->party;
-    p->invitedTo = 0;
+    p->invitedBy = 0;
     if (!valid) {
         Notice(*p, "Nobody has invited you to a party.", ColorRed);
         return;

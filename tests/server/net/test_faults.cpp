@@ -2,7 +2,6 @@
 // of a request, a map transfer or a shop deal; a database that refuses every write; hundreds of
 // connections that never log in; a client that trickles a byte at a time.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
@@ -98,15 +97,6 @@ protected:
         }
         sqlite3_close(db);
         return out;
-    }
-    // The server's resident memory in KiB.
-    long long ResidentKiB()
-    {
-        QFile status(QString("/proc/%1/status").arg(server.Pid()));
-        if (!status.open(QIODevice::ReadOnly)) return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return -1;
     }
     // Restarts the server with its time-outs shortened to ms.
     void WithTimeouts(int ms)
@@ -274,7 +264,7 @@ TEST_F(Faults, AReadOnlyDatabaseRefusesChangesAndLosesNothing)
 TEST_F(Faults, IdleConnectionsNeverLockPlayersOut)
 {
     WithTimeouts(3000);
-    const long long memoryBefore = ResidentKiB();
+    const long long memoryBefore = server.ResidentKiB();
     TestClient player(server.Port());
     Register(player, "Sam");
     // 500 connections that never log in, 15 from each of many addresses, and 16 (the limit) from
@@ -297,7 +287,7 @@ TEST_F(Faults, IdleConnectionsNeverLockPlayersOut)
     TestClient newcomer(server.Port());
     EXPECT_EQ(Ask(newcomer, {"newaccount", "Ned", "pw"}), Alert("Your account has been created!"));
     EXPECT_EQ(NameOf(Ask(newcomer, {"login", "Ned", "pw", "3", "0", "3"})), "allchars");
-    const long long memoryFull = ResidentKiB();
+    const long long memoryFull = server.ResidentKiB();
     EXPECT_LT(memoryFull - memoryBefore, 64 * 1024) << memoryBefore << " KiB before, " << memoryFull << " KiB after";
 
     // At the time-out every idle one has gone; the players have not.

@@ -78,10 +78,12 @@ bool Refused(TestClient& c)
 
 class Admin : public ServerTest {
 protected:
-    // A new account of that access level with one character, in the game on map 1.
-    std::unique_ptr<TestClient> Join(const std::string& name, int access)
+    // A new account of that access level with one character, in the game on map 1. Each player
+    // connects from its own loopback address unless one is given (the server lets only a few
+    // sessions log in from one address).
+    std::unique_ptr<TestClient> Join(const std::string& name, int access, const QString& from = "")
     {
-        auto c = std::make_unique<TestClient>(server.Port());
+        auto c = std::make_unique<TestClient>(server.Port(), from.isEmpty() ? NextAddress() : from);
         EXPECT_EQ(Ask(*c, {"newaccount", "acc" + name, "pw"}), Alert("Your account has been created!"));
         if (access > 0) {
             EXPECT_EQ(server.RunOnce({"--grant-access", QString::fromStdString("acc" + name), QString::number(access)}), 0);
@@ -106,6 +108,19 @@ protected:
         return std::nullopt;
     }
     std::string Db() { return Dump(server.DatabasePath()); }
+    QString NextAddress() { return QString("127.0.1.%1").arg(++addresses_); }
+    // Makes the account on a connection of its own and grants it the level.
+    void MakeAccount(const std::string& account, int access = 0)
+    {
+        TestClient c(server.Port(), NextAddress());
+        EXPECT_EQ(Ask(c, {"newaccount", account, "pw"}), Alert("Your account has been created!"));
+        if (access > 0) {
+            EXPECT_EQ(server.RunOnce({"--grant-access", QString::fromStdString(account), QString::number(access)}), 0);
+        }
+    }
+
+private:
+    int addresses_ = 0;
 };
 
 struct Row {
@@ -263,8 +278,8 @@ TEST_F(Admin, SetAccessReachesOnlyBelowTheSendersLevel)
 
 TEST_F(Admin, ABanHoldsAcrossARestart)
 {
-    auto admin = Join("Judge", 2);
-    auto victim = Join("Rogue", 0);
+    auto admin = Join("Judge", 2, "127.0.3.1");
+    auto victim = Join("Rogue", 0, "127.0.3.2");
     Drain(*admin);
     admin->Send({"BANPLAYER", "Rogue"});
     EXPECT_EQ(Readable(*victim->Until("alertmsg")), "alertmsg|You have been banned by Judge.");
@@ -278,7 +293,138 @@ TEST_F(Admin, ABanHoldsAcrossARestart)
     EXPECT_EQ(Ask(again, {"login", "accRogue", "pw", "3", "0", "3"}), Alert("You are banned from this server."));
     std::string out;
     EXPECT_EQ(server.RunOnce({"--audit"}, &out), 0);
-    EXPECT_NE(out.find("BANPLAYER Rogue: account accRogue, address 127.0.0.1"), std::string::npos) << out;
+    EXPECT_NE(out.find("BANPLAYER Rogue: account accRogue, address 127.0.3.2"), std::string::npos) << out;
+}
+
+TEST_F(Admin, ABanSparesAnAddressOthersShareAndTheCommandLineLiftsIt)
+{
+    auto judge = Join("Judge", 2, "127.0.3.1");
+    auto rogue = Join("Rogue", 0, "127.0.3.1");  // the administrator's own machine
+    auto cheat = Join("Cheat", 0, "127.0.3.9");  // alone on its address
+    MakeAccount("accFriend");
+    MakeAccount("accOther");
+    Drain(*judge);
+
+    // The shared address stays open, and the administrator is told so.
+    judge->Send({"BANPLAYER", "Rogue"});
+    EXPECT_TRUE(rogue->WaitClosed());
+    TestClient friendly(server.Port(), "127.0.3.1");
+    EXPECT_EQ(NameOf(Ask(friendly, {"login", "accFriend", "pw", "3", "0", "3"})), "allchars");
+    EXPECT_EQ(Ask(friendly, {"login", "accRogue", "pw", "3", "0", "3"}), Alert("You are banned from this server."));
+    bool told = false;
+    for (int k = 0; k < 3 && !told; ++k)
+        told = Readable(judge->Until("playermsg", nullptr, 1000).value_or("")) ==
+            "playermsg|The account accRogue is banned. Its address 127.0.3.1 is not: other players in the game share it.|14";
+    EXPECT_TRUE(told);
+
+    // An address nobody else plays from is banned with the account.
+    judge->Send({"BANPLAYER", "Cheat"});
+    EXPECT_TRUE(cheat->WaitClosed());
+    Drain(*judge);
+    TestClient there(server.Port(), "127.0.3.9");
+    EXPECT_EQ(Ask(there, {"login", "accOther", "pw", "3", "0", "3"}), Alert("You are banned from this server."));
+
+    // The command line lists the bans and lifts them while the server runs on the database.
+    std::string out;
+    EXPECT_EQ(server.RunOnce({"--bans"}, &out), 0);
+    EXPECT_EQ(out,
+        "account accrogue (by accJudge)\n"
+        "account acccheat (by accJudge)\n"
+        "address 127.0.3.9 (by accJudge)\n");
+    EXPECT_EQ(server.RunOnce({"--unban", "127.0.3.9"}, &out), 0);
+    EXPECT_EQ(out, "The ban of '127.0.3.9' is lifted.\n");
+    EXPECT_EQ(NameOf(Ask(there, {"login", "accOther", "pw", "3", "0", "3"})), "allchars");
+    EXPECT_EQ(server.RunOnce({"--unban", "ACCROGUE"}), 0);  // an account in any letter case
+    TestClient back(server.Port(), "127.0.3.1");
+    EXPECT_EQ(NameOf(Ask(back, {"login", "accRogue", "pw", "3", "0", "3"})), "allchars");
+    EXPECT_EQ(server.RunOnce({"--unban", "accRogue"}, &out), 1);
+    EXPECT_NE(out.find("no account or address 'accRogue' is banned"), std::string::npos) << out;
+    EXPECT_EQ(server.RunOnce({"--bans"}, &out), 0);
+    EXPECT_EQ(out, "account acccheat (by accJudge)\n");
+}
+
+TEST_F(Admin, AChangeOfLevelReachesEverySessionOfTheAccountAtOnce)
+{
+    auto boss = Join("Boss", 4);
+    // A developer plays its second character; the change names its first.
+    MakeAccount("accDev", 3);
+    TestClient dev(server.Port(), NextAddress());
+    ASSERT_EQ(NameOf(Ask(dev, {"login", "accDev", "pw", "3", "0", "3"})), "allchars");
+    ASSERT_EQ(NameOf(Ask(dev, {"addchar", "DevA", "0", "0", "1"})), "allchars");
+    ASSERT_EQ(NameOf(Ask(dev, {"addchar", "DevB", "0", "0", "2"})), "allchars");
+    dev.Send({"usechar", "2"});
+    ASSERT_TRUE(dev.Until("checkformap"));
+    dev.Send({"needmap", "yes"});
+    ASSERT_TRUE(dev.Until("ingame"));
+    Drain(dev);
+    EXPECT_EQ(NameOf(Ask(dev, {"REQUESTEDITITEM"})), "itemeditor");
+    // Another developer waits on the character screens.
+    MakeAccount("accWait", 3);
+    TestClient waiting(server.Port(), NextAddress());
+    ASSERT_EQ(NameOf(Ask(waiting, {"login", "accWait", "pw", "3", "0", "3"})), "allchars");
+    ASSERT_EQ(NameOf(Ask(waiting, {"addchar", "Waiter", "0", "0", "1"})), "allchars");
+    Drain(*boss);
+
+    boss->Send({"SETACCESS", "DevA", "0"});
+    EXPECT_EQ(Readable(boss->Until("playermsg").value_or("")), "playermsg|Access of DevA set to 0.|10");
+    EXPECT_EQ(Readable(dev.Until("playermsg").value_or("")), "playermsg|Your access level is now 0.|10");
+    dev.Send({"REQUESTEDITITEM"});
+    EXPECT_TRUE(Refused(dev));
+    boss->Send({"SETACCESS", "Waiter", "0"});
+    EXPECT_EQ(Readable(boss->Until("playermsg").value_or("")), "playermsg|Access of Waiter set to 0.|10");
+    waiting.Send({"usechar", "1"});
+    ASSERT_TRUE(waiting.Until("checkformap"));
+    waiting.Send({"needmap", "yes"});
+    ASSERT_TRUE(waiting.Until("ingame"));
+    waiting.Send({"REQUESTEDITITEM"});
+    EXPECT_TRUE(Refused(waiting));
+
+    // A change made on the database by --grant-access counts at the next privileged request.
+    auto third = Join("Third", 3);
+    Drain(*third);
+    EXPECT_EQ(NameOf(Ask(*third, {"REQUESTEDITITEM"})), "itemeditor");
+    ASSERT_EQ(server.RunOnce({"--grant-access", "accThird", "0"}), 0);
+    third->Send({"REQUESTEDITITEM"});
+    EXPECT_TRUE(Refused(*third));
+    // ... and upwards as well.
+    ASSERT_EQ(server.RunOnce({"--grant-access", "accThird", "3"}), 0);
+    third->Send({"REQUESTEDITITEM"});
+    EXPECT_TRUE(third->Until("itemeditor"));
+}
+
+TEST_F(Admin, NegativeAmountsInDefinitionsAreRefused)
+{
+    auto dev = Join("Dev", 3);
+    auto other = Join("Other", 0);
+    Drain(*dev);
+    Drain(*other);
+    // Fields after the name and number: item Name Pic Type Data1 Data2 Data3; NPC Name AttackSay
+    // Sprite SpawnSecs Behavior Range DropChance DropItem DropItemValue ...; spell Name ClassReq
+    // LevelReq Type Data1 Data2 Data3. Item 2 is a sword: Data1 its durability, Data2 its strength.
+    const struct {
+        const char *edit, *save, *what;
+        std::size_t field;
+    } rows[] = {
+        {"EDITITEM", "SAVEITEM", "durability", 5},
+        {"EDITITEM", "SAVEITEM", "strength", 6},
+        {"EDITITEM", "SAVEITEM", "Data3", 7},
+        {"EDITNPC", "SAVENPC", "drop chance", 8},
+        {"EDITNPC", "SAVENPC", "drop amount", 10},
+        {"EDITSPELL", "SAVESPELL", "power", 6},
+        {"EDITSPELL", "SAVESPELL", "Data2", 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.save) + " " + row.what);
+        auto fields = Split(Ask(*dev, {row.edit, "2"}));
+        ASSERT_GT(fields.size(), row.field);
+        fields[0] = row.save;
+        fields[row.field] = "-5";
+        const std::string before = Db();
+        const std::string answer = Ask(*dev, fields);
+        EXPECT_NE(answer.find("was not saved: it does not fit."), std::string::npos) << answer;
+        EXPECT_TRUE(other->Quiet(50));
+        EXPECT_EQ(Db(), before);
+    }
 }
 
 TEST_F(Admin, AMalformedMapIsRefusedAndAGoodOneReachesThePlayersOnTheMap)

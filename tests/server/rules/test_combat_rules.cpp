@@ -91,7 +91,9 @@ TEST(CombatRules, NpcsRepairsSharesAndSpellCosts)
     EXPECT_EQ(NpcMaxHp(NpcRec{}), 1);
 
     const std::tuple<int, int, int, Long> repairs[] = {
-        {60, 20, 5, 30}, {60, 59, 5, 1}, {60, 60, 5, 0}, {40, 0, 0, 5}, {80, 1, 9, 99}};
+        {60, 20, 5, 30}, {60, 59, 5, 1}, {60, 60, 5, 0}, {40, 0, 0, 5}, {80, 1, 9, 99},
+        // A negative strength costs as 0, never pays the player; the widest values do not wrap.
+        {10, 0, -5, 2}, {40, 0, -1, 5}, {40, 0, -32768, 5}, {32767, -32768, 32767, 268'431'360}};
     for (const auto& [full, dur, strength, cost] : repairs) EXPECT_EQ(RepairCost(full, dur, strength), cost);
 
     const std::tuple<Long, int, Long> shares[] = {{100, 1, 100}, {100, 2, 55}, {100, 3, 40}, {100, 4, 32}, {24, 2, 13}};

@@ -30,8 +30,9 @@ bool ServerProcess::Start(const QStringList& extraArguments)
     const QString logFile = dir_.filePath(QString("server-%1.log").arg(starts_));
     process_.setStandardErrorFile(logFile);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(ORVANE_SERVER_PROGRAM, QStringList{"--listen", "127.0.0.1", "--port", "0", "--db", DatabasePath(),
-                                              "--fast-hashes", "--still-world"} + extraArguments);
+    QStringList arguments{"--listen", "127.0.0.1", "--port", "0", "--db", DatabasePath(), "--still-world"};
+    if (!realHashes) arguments << "--fast-hashes";
+    process_.start(ORVANE_SERVER_PROGRAM, arguments + extraArguments);
     if (!process_.waitForStarted(5000)) return false;
     // The server logs the port it was given once it listens.
     const QRegularExpression listening("listening on \\S+ port (\\d+)");
@@ -49,6 +50,15 @@ bool ServerProcess::Start(const QStringList& extraArguments)
         QThread::msleep(10);
     }
     return false;
+}
+
+long long ServerProcess::Status(const char* key) const
+{
+    QFile status(QString("/proc/%1/status").arg(Pid()));
+    if (!Running() || !status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 void ServerProcess::Kill()

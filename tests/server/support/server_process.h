@@ -1,5 +1,5 @@
 // A real orvane-server process for tests: 127.0.0.1, a free port, a database in a temporary
-// folder, the cheapest password hashes, its log in a file.
+// folder, the cheapest password hashes (unless realHashes), its log in a file.
 #pragma once
 
 #include <QProcess>
@@ -26,7 +26,13 @@ public:
     int WaitExit(int timeoutMs);
     bool Running() const { return process_.state() != QProcess::NotRunning; }
 
+    // The server's own Argon2id settings instead of the cheapest, from the next start.
+    bool realHashes = false;
+
     quint16 Port() const { return port_; }
+    // The server's resident memory now and at its peak, in KiB (-1 when not running).
+    long long ResidentKiB() const { return Status("VmRSS:"); }
+    long long PeakKiB() const { return Status("VmHWM:"); }
     qint64 Pid() const { return process_.processId(); }
     QString DatabasePath() const { return dir_.filePath("orvane.db"); }
     QString Folder() const { return dir_.path(); }
@@ -37,6 +43,7 @@ public:
     int RunOnce(const QStringList& arguments, std::string* output = nullptr) const;
 
 private:
+    long long Status(const char* key) const;
     QTemporaryDir dir_;
     QProcess process_;
     quint16 port_ = 0;

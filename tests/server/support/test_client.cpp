@@ -2,6 +2,7 @@
 #include "test_client.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 
 namespace orv::test {
 
@@ -19,8 +20,9 @@ std::string NameOf(std::string_view message)
     return std::string(message.substr(0, message.find_first_of(std::string_view("\0|", 2))));
 }
 
-bool TestClient::Connect(quint16 port)
+bool TestClient::Connect(quint16 port, const QString& from)
 {
+    if (!socket_.bind(QHostAddress(from), 0)) return false;
     socket_.connectToHost("127.0.0.1", port);
     return socket_.waitForConnected(3000);
 }

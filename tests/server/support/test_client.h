@@ -21,9 +21,10 @@ std::string NameOf(std::string_view message);
 class TestClient {
 public:
     TestClient() = default;
-    explicit TestClient(quint16 port) { Connect(port); }
+    // Connects from 127.0.0.1, or from another loopback address (a player at another machine).
+    explicit TestClient(quint16 port, const QString& from = "127.0.0.1") { Connect(port, from); }
 
-    bool Connect(quint16 port);
+    bool Connect(quint16 port, const QString& from = "127.0.0.1");
     bool Connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     void Close() { socket_.abort(); }
 

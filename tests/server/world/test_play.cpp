@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 #include "protocol/wire.h"
 #include "server/rules/character_rules.h"
@@ -129,10 +130,13 @@ World SmallWorld(int npcOnMap1)
 
 class PlayTest : public ::testing::Test {
 protected:
-    void Make(int npcOnMap1 = Rat)
+    // The small world, changed by `change` when given.
+    void Make(int npcOnMap1 = Rat, const std::function<void(World&)>& change = nullptr)
     {
         storage = std::make_unique<SqliteStorage>(dir.filePath("play.db").toStdString());
-        world = std::make_unique<GameWorld>(*storage, SmallWorld(npcOnMap1), 7);
+        World w = SmallWorld(npcOnMap1);
+        if (change) change(w);
+        world = std::make_unique<GameWorld>(*storage, std::move(w), 7);
         world->SetClock([this] { return now; });
     }
     // A new character entered on a map at a place, with its map answered; messages forgotten.
@@ -481,6 +485,109 @@ TEST_F(PlayTest, AnNpcThatAttacksOnSightChasesAndHurts)
     EXPECT_FALSE(ann.Named("npcattack").empty());
     EXPECT_FALSE(ann.Named("playerhp").empty());
     EXPECT_LT(Stored(a).hp, 30);
+}
+
+TEST_F(PlayTest, WhispersAndInvitationsCountAgainstTheChatLimits)
+{
+    Make();
+    RecordingPeer ann, bob, cal, dan;
+    const int a = Enter(ann, "Ann", 1, 0, 5, DirDown);
+    Enter(bob, "Bob", 1, 2, 5, DirDown);
+    const int c = Enter(cal, "Cal", 2, 0, 0, DirDown);
+    const int d = Enter(dan, "Dan", 2, 2, 0, DirDown);
+    ann.Take(), bob.Take(), cal.Take(), dan.Take();
+    // One sender: five lines of any kind within two seconds, whispers and invitations too.
+    for (int k = 0; k < 20; ++k) world->Whisper(a, "Bob", "spam " + std::to_string(k));
+    EXPECT_EQ(bob.Take().size(), 5u);
+    EXPECT_EQ(ann.Take().size(), 5u);
+    world->Chat(a, "saymsg", "still here?");
+    world->InviteToParty(a, "Bob");
+    EXPECT_TRUE(bob.Take().empty());
+    Wait(2000);
+    world->InviteToParty(a, "Bob");
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"mapmsg|Ann invites you to a party. Type /join to join.|2"}));
+    // Many senders: one player hears ten whispers and invitations within two seconds, and the
+    // senders beyond are told.
+    Wait(2000);
+    ann.Take();
+    for (const int from : {a, c, d})
+        for (int k = 0; k < 5; ++k) world->Whisper(from, "Bob", "hi");
+    EXPECT_EQ(bob.Named("playermsg").size(), 10u);
+    EXPECT_EQ(dan.Named("mapmsg"),
+        std::vector<std::string>(5, "mapmsg|Bob is receiving too many messages. Please try again in a moment.|12"));
+    EXPECT_TRUE(dan.Named("playermsg").empty());
+    Wait(2000);
+    bob.Take();
+    world->Whisper(d, "Bob", "now?");
+    EXPECT_EQ(bob.Take(), (std::vector<std::string>{"playermsg|Dan tells you: now?|13"}));
+}
+
+TEST_F(PlayTest, AnInvitationFollowsTheCharacterNotItsSlot)
+{
+    Make();
+    RecordingPeer ann, bob, cal;
+    const int a = Enter(ann, "Ann", 1, 0, 5, DirDown);
+    const int c = Enter(cal, "Cal", 1, 2, 5, DirDown);
+    world->InviteToParty(a, "Cal");
+    world->Leave(a);
+    // Within the invitation's 30 seconds another character takes Ann's slot.
+    const int b = Enter(bob, "Bob", 1, 4, 5, DirDown);
+    ASSERT_EQ(b, a);
+    cal.Take();
+    world->JoinParty(c);
+    EXPECT_EQ(cal.Take(), (std::vector<std::string>{"mapmsg|Nobody has invited you to a party.|12"}));
+    EXPECT_EQ(world->At(b)->party, 0);
+    EXPECT_EQ(world->At(c)->party, 0);
+}
+
+TEST_F(PlayTest, NothingRegeneratesWhileAMapOfferIsUnanswered)
+{
+    Make();
+    RecordingPeer ann;
+    storage->AddAccount("Ann", "$hash");
+    Character hurt = NewCharacter(world->Definitions(), "Ann", 0, 0, 1);
+    hurt.map = 2, hurt.x = 3, hurt.y = 3, hurt.hp = 5;
+    storage->AddCharacter(storage->FindAccount("Ann")->id, hurt);
+    const int a = world->Join(ann, hurt, 0);
+    accounts[a] = storage->FindAccount("Ann")->id;
+    world->NeedMap(a, true);
+    // Offered a map (a warp), the player is on none: nothing hits it, and nothing heals it.
+    ASSERT_TRUE(world->Warp(a, 2, 4, 4));
+    for (int k = 0; k < 4; ++k) {
+        Wait(10'000);
+        world->Tick();
+    }
+    EXPECT_EQ(Live(a).hp, 5);
+    EXPECT_EQ(Stored(a).hp, 5);
+    world->NeedMap(a, false);
+    Wait(10'000);
+    world->Tick();
+    EXPECT_GT(Live(a).hp, 5);
+}
+
+TEST_F(PlayTest, ARespawnTimeOverTwentyFiveDaysDoesNotWrapAround)
+{
+    // 3,000,000 s is 3,000,000,000 ms: more than a signed 32-bit number holds.
+    Make(Rat, [](World& w) { w.npcs[Rat].SpawnSecs = 3'000'000; });
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    for (int swings = 0; world->StateOf(1)->npcs[1].Num && swings < 40; ++swings) {
+        Wait(1000);
+        world->AttackFront(a);
+    }
+    ASSERT_EQ(world->StateOf(1)->npcs[1].Num, 0);
+    ann.Take();
+    long long waited = 0;
+    for (const long long wait : {1000LL, 10'000LL, 86'400'000LL, 2'999'000'000LL - 86'411'000LL}) {
+        Wait(wait);
+        waited += wait;
+        world->Tick();
+        EXPECT_TRUE(ann.Named("spawnnpc").empty()) << "after " << waited << " ms";
+    }
+    // It comes back after its time (a wrapped time would be negative: never).
+    Wait(3'000'000'000LL - waited);
+    world->Tick();
+    EXPECT_EQ(ann.Named("spawnnpc").size(), 1u);
 }
 
 }  // namespace
