@@ -25,7 +25,8 @@ inline constexpr int ViewWidth = MapWidth * TileSize;    // 512
 inline constexpr int ViewHeight = MapHeight * TileSize;  // 384
 inline constexpr int MaxMaps = 1000;
 
-// Program version sent with the login request.
+// The protocol's version, sent with the login request; a server refuses any other. It is not the
+// program's version (the project's in CMakeLists.txt, shown by --version), which may move on alone.
 inline constexpr int VersionMajor = 3;
 inline constexpr int VersionMinor = 0;
 inline constexpr int VersionRevision = 3;
