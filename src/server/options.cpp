@@ -77,6 +77,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.timeouts = *ms;
         } else if (arg == "--test-read-only-db") {
             options.readOnlyDb = true;
+        } else if (arg == "--check-world" || arg == "--export-world" || arg == "--world") {
+            const std::string* folder = value("a folder");
+            if (!folder) return std::nullopt;
+            (arg == "--check-world" ? options.checkWorld : arg == "--export-world" ? options.exportWorld : options.worldFolder) =
+                *folder;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -92,7 +97,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string Usage()
 {
     return "Usage: orvane-server [--port N] [--listen ADDR] [--db FILE] [--grant-access ACCOUNT LEVEL]\n"
-           "                     [--audit [N]] [--help] [--version]\n"
+           "                     [--audit [N]] [--world DIR] [--check-world DIR] [--export-world DIR]\n"
+           "                     [--help] [--version]\n"
            "\n"
            "The game server of Orvane Online.\n"
            "\n"
@@ -104,6 +110,13 @@ std::string Usage()
            "                  sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
            "                  3 developer, 4 administrator) in the database, and exits\n"
            "  --audit [N]     prints the last N (default 20) administrative changes, and exits\n"
+           "  --world DIR     fills a new database from that world folder instead of the built-in world\n"
+           "  --check-world DIR\n"
+           "                  checks a world folder (docs/world-format.md): each error as FILE:LINE: text;\n"
+           "                  exits with 1 when there is one\n"
+           "  --export-world DIR\n"
+           "                  writes the database's world (maps and definitions as edited in the game)\n"
+           "                  into that folder as text files, and exits\n"
            "  --fast-hashes   for tests only: the cheapest password hashes\n"
            "  --still-world   for tests only: the world does not tick (NPCs stand, nothing regenerates)\n"
            "  --help          this text\n"

@@ -16,10 +16,8 @@ namespace orv::server {
 
 using namespace text;
 
-namespace {
+namespace text {
 
-// The fields of each kind of record, in the order of the record's field layout (protocol/layouts.h),
-// which fills the record from them; fields of the file's own (sprite, trade, npc) come last.
 const std::array<FieldRule, 9> ClassFields = {{
     {"name", Kind::Text, {}, 20},
     {"hp", Kind::Number, {1, LongRange.hi}},
@@ -71,16 +69,15 @@ const std::array<FieldRule, 7> SpellFields = {{
     {"data3", Kind::Number, {0, 0}},
 }};
 
+}  // namespace text
+
+namespace {
+
 constexpr std::array<std::string_view, 2> ClassRequired = {"name", "hp"};
 constexpr std::array<std::string_view, 2> ItemRequired = {"name", "type"};
 constexpr std::array<std::string_view, 2> NpcRequired = {"name", "behavior"};
 constexpr std::array<std::string_view, 1> ShopRequired = {"name"};
 constexpr std::array<std::string_view, 2> SpellRequired = {"name", "type"};
-
-struct Parsed {
-    RecordFile classes, items, npcs, shops, spells;
-    std::map<long long, MapFile> maps;
-};
 
 std::string N(long long n) { return std::to_string(n); }
 
@@ -291,9 +288,11 @@ World Build(const Parsed& p)
 
 }  // namespace
 
-WorldLoad LoadWorld(const WorldSource& source)
+namespace {
+
+// Reads every file and checks the references between them.
+Parsed ParseWorld(const WorldSource& source, Problems& problems)
 {
-    Problems problems;
     Parsed p;
     p.classes = ParseRecordFile(source.files, "classes.txt", "class", ClassFields, ClassRequired, {0, 255}, problems);
     if (p.classes.present && p.classes.records.empty())
@@ -335,10 +334,31 @@ WorldLoad LoadWorld(const WorldSource& source)
     CheckShops(p, problems);
     CheckSpells(p, problems);
     CheckMaps(p, problems);
+    return p;
+}
 
+}  // namespace
+
+WorldLoad LoadWorld(const WorldSource& source)
+{
+    Problems problems;
+    const Parsed p = ParseWorld(source, problems);
     WorldLoad load;
     load.errors = std::move(problems.lines);
     if (load.Ok()) load.world = Build(p);
+    return load;
+}
+
+WorldLoad CheckWorld(const WorldSource& source)
+{
+    Problems problems;
+    const Parsed p = ParseWorld(source, problems);
+    WorldLoad load;
+    if (problems.lines.empty()) {
+        load.world = Build(p);
+        CheckDesign(p, load.world, problems);
+    }
+    load.errors = std::move(problems.lines);
     return load;
 }
 
