@@ -68,35 +68,42 @@ Reached NpcGround(const World& world)
     const Reached fromStart = StartPlace(world, start) ? Walk(world, {start}) : Reached{};
     Reached ground;
     for (const auto& [number, map] : world.maps) {
-        MapTiles tiles;
+        // Where walkers come onto this map: from the start without a door, or else its ways in
+        // from the other maps (warp targets, edges, boot points).
+        std::vector<MapPlace> entries;
         if (const auto found = fromStart.find(number); found != fromStart.end()) {
-            tiles = found->second;
+            for (int i = 0; i < MapWidth * MapHeight; ++i)
+                if (found->second.test(static_cast<std::size_t>(i))) entries.push_back(MapPlace{number, i % MapWidth, i / MapWidth});
         } else {
-            // The ways into this map from the others: warp targets, edges, boot points.
-            std::vector<MapPlace> ways;
             for (const auto& [otherNumber, other] : world.maps) {
                 if (otherNumber == number) continue;
                 for (const TileRec& t : other.Tile)
-                    if (t.Type == TileWarp && t.Data1 == number) ways.push_back(MapPlace{number, t.Data2, t.Data3});
-                if (other.BootMap == number) ways.push_back(MapPlace{number, other.BootX, other.BootY});
+                    if (t.Type == TileWarp && t.Data1 == number) entries.push_back(MapPlace{number, t.Data2, t.Data3});
+                if (other.BootMap == number) entries.push_back(MapPlace{number, other.BootX, other.BootY});
                 for (int i = 0; i < MapWidth; ++i) {
-                    if (other.Up == number) ways.push_back(MapPlace{number, i, MaxMapY});
-                    if (other.Down == number) ways.push_back(MapPlace{number, i, 0});
+                    if (other.Up == number) entries.push_back(MapPlace{number, i, MaxMapY});
+                    if (other.Down == number) entries.push_back(MapPlace{number, i, 0});
                 }
                 for (int i = 0; i < MapHeight; ++i) {
-                    if (other.Left == number) ways.push_back(MapPlace{number, MaxMapX, i});
-                    if (other.Right == number) ways.push_back(MapPlace{number, 0, i});
+                    if (other.Left == number) entries.push_back(MapPlace{number, MaxMapX, i});
+                    if (other.Right == number) entries.push_back(MapPlace{number, 0, i});
                 }
             }
-            // Walk this map only: the targets of its own warps are not its ground.
-            World one;
-            one.maps[number] = map;
-            MapRec& alone = one.maps[number];
-            alone.Up = alone.Down = alone.Left = alone.Right = 0;
-            for (TileRec& t : alone.Tile)
-                if (t.Type == TileWarp && t.Data1 != number) t.Type = TileBlocked;
-            if (!ways.empty()) tiles = Walk(one, ways)[number];
-            if (ways.empty()) tiles.set();
+        }
+        // Behind a closed door: what a walk of this map alone from there reaches only through a
+        // door. The rest stays NPC ground, even where no walker comes (a shop keeper's counter).
+        World one;
+        one.maps[number] = map;
+        MapRec& alone = one.maps[number];
+        alone.Up = alone.Down = alone.Left = alone.Right = 0;
+        for (TileRec& t : alone.Tile)
+            if (t.Type == TileWarp && t.Data1 != number) t.Type = TileBlocked;  // leads away, not across
+        MapTiles tiles;
+        tiles.set();
+        if (!entries.empty()) {
+            const MapTiles closed = Walk(one, entries)[number];
+            const MapTiles open = Walk(one, entries, [](int, int, int, const TileRec&) { return true; })[number];
+            tiles &= ~(open & ~closed);
         }
         for (int y = 0; y < MapHeight; ++y)
             for (int x = 0; x < MapWidth; ++x)

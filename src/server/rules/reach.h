@@ -29,10 +29,11 @@ Reached Walk(const World& world, const std::vector<MapPlace>& starts, const Door
 // Where new characters start: map 1's boot point (no value when map 1 has none).
 bool StartPlace(const World& world, MapPlace& start);
 
-// The tiles of each map where its NPCs may appear: walkable, not a warp, key or NPC-avoid tile,
-// and reached from the start without passing a closed door. A map the start does not reach that
-// way (a crypt behind a locked vault) uses the tiles reached from its own ways in (the targets of
-// warps and edges of other maps, boot points); a map nothing leads to, every such tile.
+// The tiles of each map where its NPCs may appear: not blocked, not a warp, key or NPC-avoid tile,
+// and not behind a closed door, that is not reached from the map's entries only through a key
+// door. A map's entries are its tiles reached from the start without passing a door; for a map
+// the start reaches only through a door (a crypt under a locked vault), its ways in from the
+// other maps (warp targets, edges, boot points).
 Reached NpcGround(const World& world);
 
 }  // namespace orv::server
