@@ -131,10 +131,11 @@ int main(int argc, char** argv)
             World world = load.world;
             OffsetRevisions(world, NewRevisionBase());
             storage.StoreWorld(world);
+            if (!load.motd.empty()) storage.SetMotd(load.motd);
             Log("new database " + dbPath + " filled with " + (fromFolder ? "the world of " + options->worldFolder : "the default world"));
         }
         if (!options->exportWorld.empty()) {
-            if (!SaveWorldFolder(WriteWorld(storage.LoadWorld()), options->exportWorld, error)) return Fail(error);
+            if (!SaveWorldFolder(WriteWorld(storage.LoadWorld(), storage.Motd()), options->exportWorld, error)) return Fail(error);
             std::printf("The world of %s is written to %s.\n", dbPath.c_str(), options->exportWorld.c_str());
             return 0;
         }

@@ -339,11 +339,28 @@ Parsed ParseWorld(const WorldSource& source, Problems& problems)
 
 }  // namespace
 
+// The optional motd.txt: every line that is not blank or a comment, at most 200 characters each.
+std::string ReadMotd(const WorldSource& source, Problems& problems)
+{
+    if (!source.files.contains("motd.txt")) return {};
+    std::string motd;
+    for (const Line& line : ReadLines(source.files, "motd.txt", problems).value_or(std::vector<Line>{})) {
+        if (IsSkippable(line.text)) continue;
+        const std::string_view text = StripRight(StripLeft(line.text));
+        if (text.size() > 200)
+            problems.Add(Loc("motd.txt", line.number),
+                "a line of the message of the day is at most 200 characters, not " + N(static_cast<long long>(text.size())));
+        motd += (motd.empty() ? "" : "\n") + std::string(text);
+    }
+    return motd;
+}
+
 WorldLoad LoadWorld(const WorldSource& source)
 {
     Problems problems;
     const Parsed p = ParseWorld(source, problems);
     WorldLoad load;
+    load.motd = ReadMotd(source, problems);
     load.errors = std::move(problems.lines);
     if (load.Ok()) load.world = Build(p);
     return load;
@@ -354,6 +371,7 @@ WorldLoad CheckWorld(const WorldSource& source)
     Problems problems;
     const Parsed p = ParseWorld(source, problems);
     WorldLoad load;
+    load.motd = ReadMotd(source, problems);
     if (problems.lines.empty()) {
         load.world = Build(p);
         CheckDesign(p, load.world, problems);
@@ -373,7 +391,7 @@ WorldSource ReadWorldFolder(const std::string& folder)
         bytes << in.rdbuf();
         source.files[relative] = bytes.str();
     };
-    for (const char* name : {"classes.txt", "items.txt", "npcs.txt", "shops.txt", "spells.txt"}) {
+    for (const char* name : {"classes.txt", "items.txt", "npcs.txt", "shops.txt", "spells.txt", "motd.txt"}) {
         const fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (fs::is_regular_file(file, error)) read(file, name);

@@ -18,6 +18,7 @@ struct WorldSource {
 struct WorldLoad {
     World world;                      // complete only when errors is empty
     std::vector<std::string> errors;  // "maps/003-east-fields.txt:41:7: symbol 'Q' is not declared"
+    std::string motd;                 // the message of the day of motd.txt, its lines joined by '\n'
     bool Ok() const { return errors.empty(); }
 };
 
@@ -30,7 +31,7 @@ WorldLoad LoadWorld(const WorldSource& source);
 // exist. What `orvane-server --check-world` reports.
 WorldLoad CheckWorld(const WorldSource& source);
 
-// The world folder on disk: the five record files and every file of maps/ ending in ".txt".
+// The world folder on disk: the five record files, motd.txt, and every file of maps/ ending in ".txt".
 // A file that cannot be read is left out (and then reported missing by LoadWorld).
 WorldSource ReadWorldFolder(const std::string& folder);
 

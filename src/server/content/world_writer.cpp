@@ -210,9 +210,11 @@ std::string MapFileName(int number, const MapRec& map)
 
 }  // namespace
 
-WorldSource WriteWorld(const World& w)
+WorldSource WriteWorld(const World& w, const std::string& motd)
 {
     WorldSource source;
+    if (!motd.empty())
+        source.files["motd.txt"] = "# The message of the day, " + Heading + ".\n# Its first line greets everyone entering the game, the others only a newcomer.\n" + motd + "\n";
     source.files["classes.txt"] = ClassesFile(w);
     source.files["items.txt"] = RecordsFile<ItemLayout, ItemRec>(w.items, "item", "Items", ItemFields, MaxItems);
     source.files["npcs.txt"] = RecordsFile<NpcLayout, NpcRec>(w.npcs, "npc", "NPCs", NpcFields, MaxNpcs);

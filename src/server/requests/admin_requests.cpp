@@ -2,6 +2,8 @@
 // kicks, bans and access levels. The table has checked the sender's level before these run.
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "protocol/wire.h"
 #include "server/requests/admin.h"
@@ -183,7 +185,24 @@ void HandleSetMotd(Server& s, Connection& c, const Fields& f)
 void SendMotd(Server& s, Connection& c)
 {
     const std::string motd = s.storage().Motd();
-    if (!motd.empty()) Tell(c, "MOTD: " + motd, ColourLime);
+    if (motd.empty()) return;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= motd.size();) {
+        const std::size_t end = std::min(motd.find('\n', at), motd.size());
+        lines.push_back(motd.substr(at, end - at));
+        at = end + 1;
+    }
+    Tell(c, "MOTD: " + lines.front(), ColourLime);
+    // A newcomer (level 1, no experience yet, on the start tile) also reads the rest: the world's
+    // greeting, with the keys, the shops and where to go first.
+    const Player* p = Self(s, c);
+    const auto& maps = s.world().Definitions().maps;
+    const auto first = maps.find(1);
+    if (!p || first == maps.end()) return;
+    const Character& ch = p->character;
+    const MapRec& start = first->second;
+    if (ch.level != 1 || ch.exp != 0 || ch.map != start.BootMap || ch.x != start.BootX || ch.y != start.BootY) return;
+    for (std::size_t k = 1; k < lines.size(); ++k) Tell(c, lines[k], ColourLime);
 }
 
 void HandleKickPlayer(Server& s, Connection& c, const Fields& f)

@@ -526,7 +526,7 @@ TEST_F(Admin, TheWorldTravelsAsTextFilesBothWays)
         return all;
     };
     const auto written = files(first);
-    EXPECT_EQ(written.size(), 14u);  // five record files and nine maps
+    EXPECT_EQ(written.size(), 15u);  // five record files, the message of the day and nine maps
     EXPECT_TRUE(written == files(second));
     // --world fills a new database only.
     EXPECT_NE(server.RunOnce({"--world", first}, &out), 0);
@@ -541,6 +541,57 @@ TEST_F(Admin, TheWorldTravelsAsTextFilesBothWays)
     EXPECT_NE(out.find(": item 40 (Lost Ring) cannot be obtained in play"), std::string::npos) << out;
     EXPECT_EQ(server.RunOnce({"--check-world", folder.filePath("nowhere")}, &out), 1);
     EXPECT_NE(out.find("classes.txt: file is missing"), std::string::npos) << out;
+}
+
+TEST_F(Admin, ANewcomerIsGreetedWithTheWorldsMessageOfTheDayWhichMotdChanges)
+{
+    // Enters with a new character; the chat lines of the entry, readable.
+    const auto enter = [&](TestClient& c, const std::string& name) {
+        EXPECT_EQ(Ask(c, {"newaccount", "acc" + name, "pw"}), Alert("Your account has been created!"));
+        EXPECT_EQ(NameOf(Ask(c, {"login", "acc" + name, "pw", "3", "0", "3"})), "allchars");
+        EXPECT_EQ(NameOf(Ask(c, {"addchar", name, "0", "0", "1"})), "allchars");
+    };
+    const auto lines = [](TestClient& c) {
+        std::vector<std::string> seen, chat;
+        c.Send({"usechar", "1"});
+        EXPECT_TRUE(c.Until("checkformap", &seen));
+        c.Send({"needmap", "yes"});
+        EXPECT_TRUE(c.Until("ingame", &seen));
+        for (const auto& m : seen)
+            if (NameOf(m) == "playermsg") chat.push_back(Readable(m));
+        return chat;
+    };
+    TestClient newcomer(server.Port());
+    enter(newcomer, "Newbie");
+    const auto greeting = lines(newcomer);
+    ASSERT_EQ(greeting.size(), 3u) << ::testing::PrintToString(greeting);
+    EXPECT_EQ(greeting[0].rfind("playermsg|MOTD: Welcome to Orvane Online! Arrow keys walk", 0), 0u);
+    EXPECT_EQ(greeting[1].rfind("playermsg|Brindle's shops: Marta's Store", 0), 0u);
+    EXPECT_EQ(greeting[2].rfind("playermsg|Where to go first:", 0), 0u);
+    // A step away from the start, and the next entry is no first one: the first line only.
+    bool stepped = false;
+    for (const int dir : {1, 0, 2, 3}) {
+        newcomer.Send({"playermove", std::to_string(dir), "1"});
+        if (newcomer.Quiet(300)) {
+            stepped = true;
+            break;
+        }
+        Drain(newcomer);
+        QThread::msleep(450);
+    }
+    ASSERT_TRUE(stepped);
+    newcomer.Close();
+    TestClient back(server.Port());
+    EXPECT_EQ(NameOf(Ask(back, {"login", "accNewbie", "pw", "3", "0", "3"})), "allchars");
+    EXPECT_EQ(lines(back), std::vector<std::string>{greeting[0]});
+    // "/motd" replaces it, greeting included.
+    auto mapper = Join("Motder", 2);
+    Drain(*mapper);
+    mapper->Send({"SETMOTD", "Brindle holds a fair today."});
+    EXPECT_TRUE(mapper->Until("playermsg"));
+    TestClient later(server.Port());
+    enter(later, "Latecomer");
+    EXPECT_EQ(lines(later), std::vector<std::string>{"playermsg|MOTD: Brindle holds a fair today.|10"});
 }
 
 }  // namespace
