@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "protocol/wire.h"
 #include "server/content/world_loader.h"
@@ -721,6 +725,135 @@ TEST_F(PlayTest, NpcsNeverAppearBehindAClosedDoor)
         int crypt = 0;
         for (const MapNpcRec& npc : full.StateOf(8)->npcs) crypt += npc.Num ? 1 : 0;
         EXPECT_GT(crypt, 0);
+    }
+}
+
+// A walker through the default world: the shortest way on foot to a goal, over edges and through
+// warps, around NPCs and players, through doors only while they are open; taken one step at a time.
+class DefaultWorldPlay : public PlayTest {
+protected:
+    void MakeDefault()
+    {
+        const WorldLoad load = LoadWorld(DefaultWorld());
+        ASSERT_TRUE(load.Ok());
+        storage = std::make_unique<FailingStorage>(dir.filePath("play.db").toStdString());
+        world = std::make_unique<GameWorld>(*storage, load.world, 11);
+        world->SetClock([this] { return now; });
+    }
+    struct Node {
+        int map, x, y;
+        auto operator<=>(const Node&) const = default;
+    };
+    // The first move towards the goal: a direction, and whether it leaves over the map's edge.
+    std::optional<std::pair<int, bool>> FirstMove(int index, const std::function<bool(const Node&)>& goal)
+    {
+        const Character& c = Live(index);
+        const auto& maps = world->Definitions().maps;
+        const auto free = [&](int map, int x, int y) {
+            const TileRec* t = maps.at(map).TileAt(x, y);
+            const MapState* state = world->StateOf(map);
+            if (!t || t->Type == TileBlocked || (t->Type == TileKey && !state->openDoors.contains(y * MapWidth + x)))
+                return false;
+            for (const MapNpcRec& n : state->npcs)
+                if (n.Num && n.X == x && n.Y == y) return false;
+            return true;
+        };
+        std::map<Node, std::pair<int, bool>> first;  // node -> the first move that leads there
+        std::deque<Node> todo{Node{c.map, c.x, c.y}};
+        first[todo.front()] = {-1, false};
+        while (!todo.empty()) {
+            const Node at = todo.front();
+            todo.pop_front();
+            if (goal(at)) return first[at];
+            const MapRec& m = maps.at(at.map);
+            const int links[] = {m.Up, m.Down, m.Left, m.Right};
+            for (int dir = DirUp; dir <= DirRight; ++dir) {
+                const int dx[] = {0, 0, -1, 1}, dy[] = {-1, 1, 0, 0};
+                Node next{at.map, at.x + dx[dir], at.y + dy[dir]};
+                bool edge = false;
+                if (!MapRec::InMap(next.x, next.y)) {
+                    if (!links[dir] || !maps.contains(links[dir])) continue;
+                    next = Node{links[dir], (next.x + MapWidth) % MapWidth, (next.y + MapHeight) % MapHeight};
+                    edge = true;
+                }
+                if (!free(next.map, next.x, next.y)) continue;
+                if (const TileRec& t = *maps.at(next.map).TileAt(next.x, next.y); !edge && t.Type == TileWarp)
+                    next = Node{t.Data1, t.Data2, t.Data3};
+                if (first.contains(next)) continue;
+                first[next] = first[at].first < 0 ? std::pair{dir, edge} : first[at];
+                todo.push_back(next);
+            }
+        }
+        return std::nullopt;
+    }
+    // Walks there at the walking pace; false when it does not arrive.
+    bool GoTo(int index, const std::function<bool(const Node&)>& goal)
+    {
+        for (int steps = 0; steps < 300; ++steps) {
+            const Character& c = Live(index);
+            if (goal(Node{c.map, c.x, c.y})) return true;
+            const auto move = FirstMove(index, goal);
+            if (!move) {
+                // An NPC stands in a narrow way: the world goes on a little, and it wanders off.
+                for (int i = 0; i < 4; ++i) {
+                    Wait(500);
+                    world->Tick();
+                }
+                continue;
+            }
+            Wait(400);
+            if (move->second)
+                world->RequestNewMap(index, move->first);
+            else
+                world->Move(index, move->first, MovingWalking);
+            if (world->At(index)->gettingMap) world->NeedMap(index, true);
+        }
+        ADD_FAILURE() << "stuck on map " << Live(index).map << " (" << int(Live(index).x) << "," << int(Live(index).y) << ")";
+        return false;
+    }
+    // The slot of the player's inventory holding that item; 0 if none.
+    int SlotOf(int index, int item)
+    {
+        for (int slot = 1; slot <= MaxInv; ++slot)
+            if (Live(index).inv[slot].Num == item) return slot;
+        return 0;
+    }
+};
+
+TEST_F(DefaultWorldPlay, NewCharactersWalkFromBrindleThroughTheKeyDoorIntoTheCryptOneAfterTheOther)
+{
+    MakeDefault();
+    constexpr int RustyKey = 17, Forest = 5, Cave = 7, Crypt = 8;
+    const MapRec& forest = world->Definitions().maps.at(Forest);
+    int keyX = -1, keyY = -1;
+    for (int y = 0; y < MapHeight; ++y)
+        for (int x = 0; x < MapWidth; ++x)
+            if (forest.TileAt(x, y)->Type == TileItem && forest.TileAt(x, y)->Data1 == RustyKey) keyX = x, keyY = y;
+    ASSERT_GE(keyX, 0);
+    for (const char* name : {"Ann", "Bob"}) {
+        SCOPED_TRACE(name);
+        RecordingPeer peer;
+        const int a = Enter(peer, name, 1, 7, 7, DirDown);
+        // The key, in Whisperwood's far corner (back since the last one took it).
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Forest && n.x == keyX && n.y == keyY; }));
+        world->GetItem(a);
+        const int key = SlotOf(a, RustyKey);
+        ASSERT_NE(key, 0) << "no key in Whisperwood";
+        // Before the vault door of the Goblin Cave, facing it; the key opens it and stays in the lock.
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Cave && n.x == 12 && n.y == 6; }));
+        world->Turn(a, DirUp);
+        world->UseItem(a, key);
+        EXPECT_TRUE(peer.Got("mapkey|12|5|1"));
+        EXPECT_EQ(SlotOf(a, RustyKey), 0);
+        // Through the vault and down its stairs into the Bone Crypt.
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Crypt; }));
+        EXPECT_EQ(Stored(a).map, Crypt);
+        world->Leave(a);
+        // The door closes behind; the key comes back to its corner for the next newcomer.
+        for (int i = 0; i < 400; ++i) {
+            Wait(500);
+            world->Tick();
+        }
     }
 }
 
