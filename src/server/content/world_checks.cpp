@@ -164,7 +164,7 @@ void CheckReach(const Parsed& p, const World& w, Problems& problems)
     Reached reached;
     for (;;) {
         const std::size_t before = items.size() + spells.size() + opened.size();
-        reached = Walk(w, {start}, [&](int map, int x, int y, const TileRec& door) {
+        reached = Walk(w.maps, {start}, [&](int map, int x, int y, const TileRec& door) {
             return items.contains(door.Data1) || opened.contains({map, x, y});
         });
         for (const auto& [number, tiles] : reached) {

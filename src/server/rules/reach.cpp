@@ -26,13 +26,13 @@ bool StartPlace(const World& world, MapPlace& start)
     return MapRec::InMap(start.x, start.y);
 }
 
-Reached Walk(const World& world, const std::vector<MapPlace>& starts, const DoorPass& pass)
+Reached Walk(const std::map<int, MapRec>& maps, const std::vector<MapPlace>& starts, const DoorPass& pass)
 {
     Reached seen;
     std::deque<MapPlace> todo;
     const auto visit = [&](int map, int x, int y) {
-        const auto found = world.maps.find(map);
-        if (found == world.maps.end() || !MapRec::InMap(x, y)) return;
+        const auto found = maps.find(map);
+        if (found == maps.end() || !MapRec::InMap(x, y)) return;
         const TileRec& t = *found->second.TileAt(x, y);
         if (t.Type == TileBlocked || (t.Type == TileKey && !(pass && pass(map, x, y, t)))) return;
         MapTiles& tiles = seen[map];
@@ -44,7 +44,7 @@ Reached Walk(const World& world, const std::vector<MapPlace>& starts, const Door
     while (!todo.empty()) {
         const MapPlace at = todo.front();
         todo.pop_front();
-        const MapRec& m = world.maps.at(at.map);
+        const MapRec& m = maps.at(at.map);
         const TileRec& t = *m.TileAt(at.x, at.y);
         if (t.Type == TileWarp) {
             visit(t.Data1, t.Data2, t.Data3);
@@ -65,7 +65,25 @@ Reached Walk(const World& world, const std::vector<MapPlace>& starts, const Door
 Reached NpcGround(const World& world)
 {
     MapPlace start;
-    const Reached fromStart = StartPlace(world, start) ? Walk(world, {start}) : Reached{};
+    const Reached fromStart = StartPlace(world, start) ? Walk(world.maps, {start}) : Reached{};
+    // The ways into each map from the others (warp targets, boot points, edges), in one pass.
+    std::map<int, std::vector<MapPlace>> waysIn;
+    for (const auto& [number, other] : world.maps) {
+        const auto add = [&](int map, int x, int y) {
+            if (map != number) waysIn[map].push_back(MapPlace{map, x, y});
+        };
+        for (const TileRec& t : other.Tile)
+            if (t.Type == TileWarp) add(t.Data1, t.Data2, t.Data3);
+        if (other.BootMap) add(other.BootMap, other.BootX, other.BootY);
+        for (int i = 0; i < MapWidth; ++i) {
+            if (other.Up) add(other.Up, i, MaxMapY);
+            if (other.Down) add(other.Down, i, 0);
+        }
+        for (int i = 0; i < MapHeight; ++i) {
+            if (other.Left) add(other.Left, MaxMapX, i);
+            if (other.Right) add(other.Right, 0, i);
+        }
+    }
     Reached ground;
     for (const auto& [number, map] : world.maps) {
         // Where walkers come onto this map: from the start without a door, or else its ways in
@@ -74,27 +92,13 @@ Reached NpcGround(const World& world)
         if (const auto found = fromStart.find(number); found != fromStart.end()) {
             for (int i = 0; i < MapWidth * MapHeight; ++i)
                 if (found->second.test(static_cast<std::size_t>(i))) entries.push_back(MapPlace{number, i % MapWidth, i / MapWidth});
-        } else {
-            for (const auto& [otherNumber, other] : world.maps) {
-                if (otherNumber == number) continue;
-                for (const TileRec& t : other.Tile)
-                    if (t.Type == TileWarp && t.Data1 == number) entries.push_back(MapPlace{number, t.Data2, t.Data3});
-                if (other.BootMap == number) entries.push_back(MapPlace{number, other.BootX, other.BootY});
-                for (int i = 0; i < MapWidth; ++i) {
-                    if (other.Up == number) entries.push_back(MapPlace{number, i, MaxMapY});
-                    if (other.Down == number) entries.push_back(MapPlace{number, i, 0});
-                }
-                for (int i = 0; i < MapHeight; ++i) {
-                    if (other.Left == number) entries.push_back(MapPlace{number, MaxMapX, i});
-                    if (other.Right == number) entries.push_back(MapPlace{number, 0, i});
-                }
-            }
+        } else if (const auto found = waysIn.find(number); found != waysIn.end()) {
+            entries = found->second;
         }
         // Behind a closed door: what a walk of this map alone from there reaches only through a
         // door. The rest stays NPC ground, even where no walker comes (a shop keeper's counter).
-        World one;
-        one.maps[number] = map;
-        MapRec& alone = one.maps[number];
+        std::map<int, MapRec> one{{number, map}};
+        MapRec& alone = one.at(number);
         alone.Up = alone.Down = alone.Left = alone.Right = 0;
         for (TileRec& t : alone.Tile)
             if (t.Type == TileWarp && t.Data1 != number) t.Type = TileBlocked;  // leads away, not across

@@ -24,7 +24,7 @@ using DoorPass = std::function<bool(int map, int x, int y, const TileRec& door)>
 // Every tile reached on foot from the starts: steps onto tiles that are not blocked, over the
 // edges to linked maps (same column or row), through warps (a warp tile leads only to its target);
 // a key door only when `pass` says so (never without it).
-Reached Walk(const World& world, const std::vector<MapPlace>& starts, const DoorPass& pass = {});
+Reached Walk(const std::map<int, MapRec>& maps, const std::vector<MapPlace>& starts, const DoorPass& pass = {});
 
 // Where new characters start: map 1's boot point (no value when map 1 has none).
 bool StartPlace(const World& world, MapPlace& start);
