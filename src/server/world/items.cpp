@@ -330,8 +330,10 @@ void GameWorld::ExhaustNpc(int map, int slot, Long points)
 
 void GameWorld::ReturnTileItems(int map, long long now)
 {
+    const auto found = world_.maps.find(map);
+    if (found == world_.maps.end()) return;
     MapState& state = maps_[map];
-    const MapRec& rec = world_.maps.at(map);
+    const MapRec& rec = found->second;
     for (auto due = state.tileReturns.begin(); due != state.tileReturns.end();) {
         const int x = due->first % MapWidth, y = due->first / MapWidth;
         const TileRec& tile = *rec.TileAt(x, y);
