@@ -19,6 +19,7 @@
 #include "server/hosting/backups.h"
 #include "server/hosting/monitor.h"
 #include "server/hosting/service.h"
+#include "server/content/world_writer.h"
 #include "server/net/passwords.h"
 #include "server/options.h"
 #include "server/requests/server.h"
@@ -72,6 +73,17 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "orvane-server: %s\n", message.c_str());
     return 1;
+}
+
+// --check-world: every error of the folder, as FILE:LINE: text.
+int CheckWorldFolder(const std::string& folder)
+{
+    const WorldLoad load = CheckWorld(ReadWorldFolder(folder));
+    for (const std::string& line : load.errors) std::printf("%s\n", line.c_str());
+    if (!load.Ok()) return 1;
+    std::printf("%s: the world is sound (%zu classes, %zu maps)\n", folder.c_str(), load.world.classes.size(),
+        load.world.maps.size());
+    return 0;
 }
 
 std::string DatabasePath(const Options& options)
@@ -169,6 +181,7 @@ int main(int argc, char** argv)
     if (!options->listen.empty() && !address.setAddress(QString::fromStdString(options->listen)))
         return Fail("--listen needs an IP address, not '" + options->listen + "'");
     if (!InitPasswords()) return Fail("libsodium could not be initialised");
+    if (!options->checkWorld.empty()) return CheckWorldFolder(options->checkWorld);
 
     const std::string dbPath = DatabasePath(*options);
     // The actions on a database file that never open it for writing.
@@ -220,14 +233,25 @@ int main(int argc, char** argv)
             std::printf("The ban of '%s' is lifted.\n", options->unban->c_str());
             return 0;
         }
+        const bool fromFolder = !options->worldFolder.empty();
+        if (fromFolder && storage.HasWorld())
+            return Fail(dbPath + " already holds a world; --world fills a new database only");
         if (!storage.HasWorld()) {
-            const WorldLoad load = LoadWorld(DefaultWorld());
+            const WorldLoad load = LoadWorld(fromFolder ? ReadWorldFolder(options->worldFolder) : DefaultWorld());
             for (const std::string& line : load.errors) std::fprintf(stderr, "%s\n", line.c_str());
-            if (!load.Ok()) return Fail("the default world has errors; the database was left empty");
+            if (!load.Ok())
+                return Fail(std::string(fromFolder ? "the world folder" : "the default world") +
+                            " has errors; the database was left empty");
             World world = load.world;
             OffsetRevisions(world, NewRevisionBase());
             storage.StoreWorld(world);
-            Log("new database " + dbPath + " filled with the default world");
+            if (!load.motd.empty()) storage.SetMotd(load.motd);
+            Log("new database " + dbPath + " filled with " + (fromFolder ? "the world of " + options->worldFolder : "the default world"));
+        }
+        if (!options->exportWorld.empty()) {
+            if (!SaveWorldFolder(WriteWorld(storage.LoadWorld(), storage.Motd()), options->exportWorld, error)) return Fail(error);
+            std::printf("The world of %s is written to %s.\n", dbPath.c_str(), options->exportWorld.c_str());
+            return 0;
         }
         if (options->readOnlyDb) storage.RefuseWrites();
         ServerOptions serverOptions;

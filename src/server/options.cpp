@@ -101,6 +101,16 @@ const std::vector<Option>& Table()
             "checks the database (integrity, schema version) without changing it;\n"
             "exits non-zero on damage",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.checkDb = true; return true; }},
+        {"world", "DIR", 1, Kind::Action, "fills a new database from that world folder instead of the built-in world",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.worldFolder = v[0]; return true; }},
+        {"check-world", "DIR", 1, Kind::Action,
+            "checks a world folder (docs/world-format.md): each error as FILE:LINE: text;\n"
+            "exits with 1 when there is one",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.checkWorld = v[0]; return true; }},
+        {"export-world", "DIR", 1, Kind::Action,
+            "writes the database's world (maps and definitions as edited in the game)\n"
+            "into that folder as text files, and exits",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.exportWorld = v[0]; return true; }},
         {"grant-access", "ACCOUNT LEVEL", 2, Kind::Action,
             "sets the account's access level (0 player, 1 moderator, 2 mapper,\n"
             "3 developer, 4 administrator) in the database, and exits",

@@ -26,6 +26,10 @@ struct Options {
     long long screenTimeout = 0;
     long long mapTimeout = 0;
     bool readOnlyDb = false;
+    // The world as text files (docs/world-format.md).
+    std::string checkWorld;   // check that world folder and exit
+    std::string exportWorld;  // write the database's world into that folder and exit
+    std::string worldFolder;  // fill a new database from that world folder, not the built-in world
     bool help = false;
     bool version = false;
 

@@ -16,10 +16,8 @@ namespace orv::server {
 
 using namespace text;
 
-namespace {
+namespace text {
 
-// The fields of each kind of record, in the order of the record's field layout (protocol/layouts.h),
-// which fills the record from them; fields of the file's own (sprite, trade, npc) come last.
 const std::array<FieldRule, 9> ClassFields = {{
     {"name", Kind::Text, {}, 20},
     {"hp", Kind::Number, {1, LongRange.hi}},
@@ -71,16 +69,15 @@ const std::array<FieldRule, 7> SpellFields = {{
     {"data3", Kind::Number, {0, 0}},
 }};
 
+}  // namespace text
+
+namespace {
+
 constexpr std::array<std::string_view, 2> ClassRequired = {"name", "hp"};
 constexpr std::array<std::string_view, 2> ItemRequired = {"name", "type"};
 constexpr std::array<std::string_view, 2> NpcRequired = {"name", "behavior"};
 constexpr std::array<std::string_view, 1> ShopRequired = {"name"};
 constexpr std::array<std::string_view, 2> SpellRequired = {"name", "type"};
-
-struct Parsed {
-    RecordFile classes, items, npcs, shops, spells;
-    std::map<long long, MapFile> maps;
-};
 
 std::string N(long long n) { return std::to_string(n); }
 
@@ -291,9 +288,11 @@ World Build(const Parsed& p)
 
 }  // namespace
 
-WorldLoad LoadWorld(const WorldSource& source)
+namespace {
+
+// Reads every file and checks the references between them.
+Parsed ParseWorld(const WorldSource& source, Problems& problems)
 {
-    Problems problems;
     Parsed p;
     p.classes = ParseRecordFile(source.files, "classes.txt", "class", ClassFields, ClassRequired, {0, 255}, problems);
     if (p.classes.present && p.classes.records.empty())
@@ -335,10 +334,49 @@ WorldLoad LoadWorld(const WorldSource& source)
     CheckShops(p, problems);
     CheckSpells(p, problems);
     CheckMaps(p, problems);
+    return p;
+}
 
+}  // namespace
+
+// The optional motd.txt: every line that is not blank or a comment, at most 200 characters each.
+std::string ReadMotd(const WorldSource& source, Problems& problems)
+{
+    if (!source.files.contains("motd.txt")) return {};
+    std::string motd;
+    for (const Line& line : ReadLines(source.files, "motd.txt", problems).value_or(std::vector<Line>{})) {
+        if (IsSkippable(line.text)) continue;
+        const std::string_view text = StripRight(StripLeft(line.text));
+        if (text.size() > 200)
+            problems.Add(Loc("motd.txt", line.number),
+                "a line of the message of the day is at most 200 characters, not " + N(static_cast<long long>(text.size())));
+        motd += (motd.empty() ? "" : "\n") + std::string(text);
+    }
+    return motd;
+}
+
+WorldLoad LoadWorld(const WorldSource& source)
+{
+    Problems problems;
+    const Parsed p = ParseWorld(source, problems);
     WorldLoad load;
+    load.motd = ReadMotd(source, problems);
     load.errors = std::move(problems.lines);
     if (load.Ok()) load.world = Build(p);
+    return load;
+}
+
+WorldLoad CheckWorld(const WorldSource& source)
+{
+    Problems problems;
+    const Parsed p = ParseWorld(source, problems);
+    WorldLoad load;
+    load.motd = ReadMotd(source, problems);
+    if (problems.lines.empty()) {
+        load.world = Build(p);
+        CheckDesign(p, load.world, problems);
+    }
+    load.errors = std::move(problems.lines);
     return load;
 }
 
@@ -353,7 +391,7 @@ WorldSource ReadWorldFolder(const std::string& folder)
         bytes << in.rdbuf();
         source.files[relative] = bytes.str();
     };
-    for (const char* name : {"classes.txt", "items.txt", "npcs.txt", "shops.txt", "spells.txt"}) {
+    for (const char* name : {"classes.txt", "items.txt", "npcs.txt", "shops.txt", "spells.txt", "motd.txt"}) {
         const fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (fs::is_regular_file(file, error)) read(file, name);

@@ -18,13 +18,20 @@ struct WorldSource {
 struct WorldLoad {
     World world;                      // complete only when errors is empty
     std::vector<std::string> errors;  // "maps/003-east-fields.txt:41:7: symbol 'Q' is not declared"
+    std::string motd;                 // the message of the day of motd.txt, its lines joined by '\n'
     bool Ok() const { return errors.empty(); }
 };
 
 // Reads every file, then checks the references between them; reports every error it finds.
 WorldLoad LoadWorld(const WorldSource& source);
 
-// The world folder on disk: the five record files and every file of maps/ ending in ".txt".
+// LoadWorld, and on a world without errors the rules our worlds keep beyond the format
+// (docs/world-format.md, "World checks"): every map reached from the start, warps, edges and boot
+// points onto walkable tiles, every item and spell obtainable, NPCs able to appear, pictures that
+// exist. What `orvane-server --check-world` reports.
+WorldLoad CheckWorld(const WorldSource& source);
+
+// The world folder on disk: the five record files, motd.txt, and every file of maps/ ending in ".txt".
 // A file that cannot be read is left out (and then reported missing by LoadWorld).
 WorldSource ReadWorldFolder(const std::string& folder);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/records.h"
+#include "server/rules/definitions.h"
 
 namespace orv::server::text {
 
@@ -129,5 +130,24 @@ struct MapFile {
 extern const std::array<FieldRule, 13> MapFields;
 std::optional<MapFile> ParseMapFile(const std::map<std::string, std::string>& files, const std::string& path,
     Problems& problems);
+
+// The fields of each kind of record, in the order of the record's field layout (protocol/layouts.h),
+// which fills the record from them and writes it back; fields of the file's own (sprite, trade)
+// come last. The loader and the writer both go by these.
+extern const std::array<FieldRule, 9> ClassFields;
+extern const std::array<FieldRule, 6> ItemFields;
+extern const std::array<FieldRule, 13> NpcFields;
+extern const std::array<FieldRule, 5> ShopFields;
+extern const std::array<FieldRule, 7> SpellFields;
+
+// A whole world folder as read, before it becomes the game's records.
+struct Parsed {
+    RecordFile classes, items, npcs, shops, spells;
+    std::map<long long, MapFile> maps;
+};
+
+// The rules a world of ours keeps beyond the format (docs/world-format.md, "World checks"), on a
+// world whose files and references are sound; each finding at the line it comes from.
+void CheckDesign(const Parsed& parsed, const World& world, Problems& problems);
 
 }  // namespace orv::server::text

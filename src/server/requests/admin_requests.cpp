@@ -1,6 +1,9 @@
 // The administrators' chat commands: locations, warps, sprites, maps, the message of the day,
 // kicks, bans and access levels. The table has checked the sender's level before these run.
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "protocol/wire.h"
 #include "server/requests/admin.h"
@@ -112,16 +115,37 @@ void HandleWarpToMe(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "WARPTOME " + name + ": " + Place(me));
 }
 
+// A new map for the map editor: empty, stored, with a revision above every map's, so no client's
+// cache of another world's map of that number is taken for it.
+void CreateMap(Server& s, Connection& c, int number)
+{
+    Long revision = 0;
+    for (const auto& [n, map] : s.world().Definitions().maps) revision = std::max(revision, map.Revision);
+    MapRec map;
+    map.Name = "Map " + std::to_string(number);
+    map.Revision = revision == std::numeric_limits<Long>::max() ? revision : revision + 1;
+    // Who dies on it wakes where new characters start, until the editor says otherwise.
+    if (const auto first = s.world().Definitions().maps.find(1); first != s.world().Definitions().maps.end()) {
+        map.BootMap = first->second.BootMap;
+        map.BootX = first->second.BootX;
+        map.BootY = first->second.BootY;
+    }
+    s.storage().SaveMap(number, map);
+    s.world().ReplaceMap(number, map);
+    Audited(s, c, "WARPTO " + std::to_string(number) + ": created map " + std::to_string(number));
+}
+
 void HandleWarpTo(Server& s, Connection& c, const Fields& f)
 {
     const auto map = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
     const Player* me = Self(s, c);
     if (!me) return;
-    if (!map || !s.world().Definitions().maps.contains(static_cast<int>(std::clamp<long long>(*map, -1, MaxMaps + 1))))
-        return Tell(c, "There is no such map.", ColourRed);
+    if (!map || *map < 1 || *map > MaxMaps) return Tell(c, "There is no such map.", ColourRed);
+    const int number = static_cast<int>(*map);
+    if (!s.world().Definitions().maps.contains(number)) CreateMap(s, c, number);
     const Character ch = me->character;
-    if (!s.world().Warp(c.playerIndex, static_cast<int>(*map), ch.x, ch.y)) return;
-    Audited(s, c, "WARPTO " + std::to_string(*map));
+    if (!s.world().Warp(c.playerIndex, number, ch.x, ch.y)) return;
+    Audited(s, c, "WARPTO " + std::to_string(number));
 }
 
 void HandleSetSprite(Server& s, Connection& c, const Fields& f)
@@ -162,7 +186,24 @@ void HandleSetMotd(Server& s, Connection& c, const Fields& f)
 void SendMotd(Server& s, Connection& c)
 {
     const std::string motd = s.storage().Motd();
-    if (!motd.empty()) Tell(c, "MOTD: " + motd, ColourLime);
+    if (motd.empty()) return;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= motd.size();) {
+        const std::size_t end = std::min(motd.find('\n', at), motd.size());
+        lines.push_back(motd.substr(at, end - at));
+        at = end + 1;
+    }
+    Tell(c, "MOTD: " + lines.front(), ColourLime);
+    // A newcomer (level 1, no experience yet, on the start tile) also reads the rest: the world's
+    // greeting, with the keys, the shops and where to go first.
+    const Player* p = Self(s, c);
+    const auto& maps = s.world().Definitions().maps;
+    const auto first = maps.find(1);
+    if (!p || first == maps.end()) return;
+    const Character& ch = p->character;
+    const MapRec& start = first->second;
+    if (ch.level != 1 || ch.exp != 0 || ch.map != start.BootMap || ch.x != start.BootX || ch.y != start.BootY) return;
+    for (std::size_t k = 1; k < lines.size(); ++k) Tell(c, lines[k], ColourLime);
 }
 
 void HandleKickPlayer(Server& s, Connection& c, const Fields& f)

@@ -48,6 +48,7 @@ void GameWorld::RespawnMap(int map)
     const auto found = world_.maps.find(map);
     if (found == world_.maps.end()) return;
     maps_[map] = MapState{};
+    ForgetNpcTargets(map);
     SpawnMap(map, found->second);
     // Outside a map transfer the client takes single slots: every slot, the empty ones clearing.
     const MapState& state = maps_[map];
@@ -68,7 +69,10 @@ void GameWorld::RespawnMap(int map)
 void GameWorld::ReplaceMap(int number, const MapRec& map)
 {
     world_.maps[number] = map;
+    // A new map may change where every map's NPCs can be met.
+    npcGround_ = NpcGround(world_);
     maps_[number] = MapState{};
+    ForgetNpcTargets(number);
     SpawnMap(number, map);
     // Those on the map are offered the new revision; their caches answer "yes" and get it.
     for (int i = 1; i <= MaxPlayers; ++i) {

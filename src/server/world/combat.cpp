@@ -50,9 +50,11 @@ void GameWorld::AttackFront(int index)
             if (!def.AttackSay.IsBlank()) Notice(*p, def.Name.Trimmed() + ": " + def.AttackSay.Trimmed(), ColorOlive);
             return;
         }
+        const Character before = c;
         const bool tired = c.sp <= 0;
         if (!tired) --c.sp;
         if (RollPercent(random_) > HitChance(c.speed, def.SPEED)) {
+            Commit(*p, before);
             Notice(*p, "You miss the " + def.Name.Trimmed() + ".", ColorGray);
             SendVitals(*p);
             return;
@@ -60,26 +62,28 @@ void GameWorld::AttackFront(int index)
         const bool critical = RollPercent(random_) <= CriticalChance(c.speed);
         const Long damage = MeleeDamage(Power(c), def.DEF, std::uniform_int_distribution<int>(75, 125)(random_),
             critical, tired);
-        // The weapon wears with each hit it lands.
-        if (c.weaponSlot) {
-            InvSlotRec& weapon = c.inv[c.weaponSlot];
+        // The weapon wears with each hit it lands. The player hears of it once it is stored.
+        const int weaponSlot = c.weaponSlot;
+        std::string broke;
+        if (weaponSlot) {
+            InvSlotRec& weapon = c.inv[weaponSlot];
             const ItemRec& w = world_.items[weapon.Num];
             if (w.Data1 > 0 && --weapon.Dur <= 0) {
-                const int broken = c.weaponSlot;
-                Notice(*p, "Your " + w.Name.Trimmed() + " broke!", ColorRed);
-                TakeFromSlot(*p, broken, 1);
-                SendInvSlot(*p, broken);
-                p->peer->Send(PlayerWornEq(c));
-            } else {
-                SendInvSlot(*p, c.weaponSlot);
+                broke = w.Name.Trimmed();
+                TakeFromSlot(*p, weaponSlot, 1);
             }
+        }
+        Commit(*p, before);
+        if (weaponSlot) SendInvSlot(*p, weaponSlot);
+        if (!broke.empty()) {
+            Notice(*p, "Your " + broke + " broke!", ColorRed);
+            p->peer->Send(PlayerWornEq(c));
         }
         Notice(*p, std::string(critical ? "A critical hit! " : "") + "You hit the " + def.Name.Trimmed() + " for " +
                        std::to_string(damage) + ".",
             ColorGray);
         SendVitals(*p);
         HurtNpc(index, c.map, slot, damage);
-        Commit(*p);
         return;
     }
     // A player in front: only where player killing is allowed.
@@ -195,35 +199,44 @@ void GameWorld::HurtPlayer(int victim, Long damage, int by)
     Player* p = Find(victim);
     if (!p) return;
     Character& c = p->character;
+    const Character before = c;
     c.hp -= damage;
     // One worn armour piece, chosen at random, wears with each hit taken.
     std::vector<Byte> worn;
     for (const Byte slot : {c.armorSlot, c.helmetSlot, c.shieldSlot})
         if (slot) worn.push_back(slot);
+    Byte wornDown = 0;
+    std::string broke;
     if (!worn.empty()) {
-        const Byte slot = worn[std::uniform_int_distribution<std::size_t>(0, worn.size() - 1)(random_)];
-        InvSlotRec& piece = c.inv[slot];
+        wornDown = worn[std::uniform_int_distribution<std::size_t>(0, worn.size() - 1)(random_)];
+        InvSlotRec& piece = c.inv[wornDown];
         const ItemRec& def = world_.items[piece.Num];
         if (def.Data1 > 0 && --piece.Dur <= 0) {
-            Notice(*p, "Your " + def.Name.Trimmed() + " broke!", ColorRed);
-            TakeFromSlot(*p, slot, 1);
+            broke = def.Name.Trimmed();
+            TakeFromSlot(*p, wornDown, 1);
+        }
+    }
+    // What wore or broke is told only once it is stored (by the death or here).
+    const auto tellWear = [&] {
+        if (!broke.empty()) {
+            Notice(*p, "Your " + broke + " broke!", ColorRed);
             p->peer->Send(PlayerWornEq(c));
         }
-        SendInvSlot(*p, slot);
-    }
+        if (wornDown) SendInvSlot(*p, wornDown);
+    };
     if (c.hp <= 0) {
-        if (Player* killer = Find(by)) {
-            Notice(*killer, "You killed " + c.name + ".", ColorLime);
-        }
-        KillPlayer(victim);
+        KillPlayer(victim, before);
+        tellWear();
+        if (Player* killer = Find(by)) Notice(*killer, "You killed " + c.name + ".", ColorLime);
         return;
     }
-    Commit(*p);
+    Commit(*p, before);
+    tellWear();
     Notice(*p, "You take " + std::to_string(damage) + " damage.", ColorRed);
     SendVitals(*p);
 }
 
-void GameWorld::KillPlayer(int index)
+void GameWorld::KillPlayer(int index, const Character& before)
 {
     Player* p = Find(index);
     if (!p) return;
@@ -243,7 +256,7 @@ void GameWorld::KillPlayer(int index)
         x = boot.BootX;
         y = boot.BootY;
     }
-    Commit(*p);
+    Commit(*p, before);
     Notice(*p, "You have died. You wake up again.", ColorRed);
     SendVitals(*p);
     for (int i = 1; i <= MaxPlayers; ++i)
@@ -307,15 +320,21 @@ void GameWorld::Cast(int index, long long slotNumber)
         if (Player* other = Find(p->targetPlayer); other && other->character.map == c.map &&
             Distance(c.x, c.y, other->character.x, other->character.y) <= SpellRange)
             target = other;
-        pool -= cost;
         Character& t = target->character;
         const Vitals tmax = target == p ? max
                                         : MaxVitals(t.classNumber < world_.classes.size() ? world_.classes[t.classNumber]
                                                                                           : ClassDef{},
                                               t);
-        if (spell->Type == SpellAddHP) t.hp = std::min(tmax.hp, t.hp + power);
-        if (spell->Type == SpellAddMP) t.mp = std::min(tmax.mp, t.mp + power);
-        if (spell->Type == SpellAddSP) t.sp = std::min(tmax.sp, t.sp + power);
+        Long& vital = spell->Type == SpellAddHP ? t.hp : spell->Type == SpellAddMP ? t.mp : t.sp;
+        const Long top = spell->Type == SpellAddHP ? tmax.hp : spell->Type == SpellAddMP ? tmax.mp : tmax.sp;
+        // Mana, stamina and the turn are spent only on a cast that changes something.
+        if (vital >= top || power <= 0) {
+            Notice(*p, "That would have no effect.", ColorRed);
+            refund();
+            return;
+        }
+        pool -= cost;
+        vital = std::min(top, vital + power);
         p->castAt = now;
         Commit(*p);
         if (target != p) Commit(*target);
@@ -325,24 +344,33 @@ void GameWorld::Cast(int index, long long slotNumber)
         if (target != p) SendVitals(*target);
         return;
     }
-    case SpellSubHP: {
-        MapState& state = maps_[c.map];
-        const MapNpcRec* npc = p->targetNpc ? state.npcs.At(p->targetNpc) : nullptr;
-        if (!npc || !npc->Num || Distance(c.x, c.y, npc->X, npc->Y) > SpellRange ||
-            world_.npcs[npc->Num].Behavior == NpcFriendly || world_.npcs[npc->Num].Behavior == NpcShopKeeper) {
+    case SpellSubHP:
+    case SpellSubMP:
+    case SpellSubSP: {
+        // On the chosen NPC (docs/rules.md section 6): Sub HP hurts it, Sub MP drains its life into
+        // the caster's mana, Sub SP exhausts it.
+        const MapNpcRec* npc = HostileTarget(*p, SpellRange);
+        if (!npc) {
             Notice(*p, "You have no target for this spell. Click on one first.", ColorRed);
             refund();
             return;
         }
+        const int target = p->targetNpc;
+        const std::string npcName = world_.npcs[npc->Num].Name.Trimmed();
+        const Character before = c;
         pool -= cost;
+        if (spell->Type == SpellSubMP) c.mp = std::min(max.mp, c.mp + power / 2);
         p->castAt = now;
-        Commit(*p);
+        Commit(*p, before);
         SendToMap(c.map, Attack(index));
-        Notice(*p, "Your " + name + " hits the " + world_.npcs[npc->Num].Name.Trimmed() + " for " +
-                       std::to_string(power) + ".",
-            ColorGray);
         SendVitals(*p);
-        HurtNpc(index, c.map, p->targetNpc, power);
+        if (spell->Type == SpellSubSP) {
+            ExhaustNpc(c.map, target, power);
+            Notice(*p, "Your " + name + " exhausts the " + npcName + ".", ColorGray);
+            return;
+        }
+        Notice(*p, "Your " + name + " hits the " + npcName + " for " + std::to_string(power) + ".", ColorGray);
+        HurtNpc(index, c.map, target, power);
         return;
     }
     case SpellGiveItem: {
@@ -356,17 +384,13 @@ void GameWorld::Cast(int index, long long slotNumber)
             return;
         }
         p->castAt = now;
-        Commit(*p);
+        Commit(*p, before);
         SendInvSlot(*p, slot);
         SendVitals(*p);
         Notice(*p, "You cast " + name + ".", ColorLime);
         return;
     }
-    default:
-        // Sub MP and Sub SP act only on players, under the rules of player killing.
-        Notice(*p, "You have no target for this spell.", ColorRed);
-        refund();
-        return;
+    default: Notice(*p, "This spell does nothing.", ColorRed); refund(); return;
     }
 }
 
@@ -392,6 +416,7 @@ void GameWorld::Tick()
                 SendToMap(number, SpawnItem(slot, state.items[slot]));
             }
         }
+        ReturnTileItems(number, now);
         for (int slot = 1; slot <= MaxMapNpcs; ++slot) {
             NpcLife& life = state.life[static_cast<std::size_t>(slot)];
             if (!state.npcs[slot].Num && life.respawnAt >= 0 && life.respawnAt <= now) {
@@ -443,6 +468,7 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
     // Regaining health when left alone.
     if (life.hp < NpcMaxHp(def) && now - life.lastHit >= RegenMs && (now - life.lastHit) % RegenMs < TickMs)
         life.hp = std::min(NpcMaxHp(def), life.hp + std::max<Long>(NpcMaxHp(def) / 10, 1));
+    if (now < life.heldUntil) return;  // exhausted
     const auto tryStep = [&](int dir) {
         const int x = npc.X + DeltaX[dir], y = npc.Y + DeltaY[dir];
         const TileRec* tile = world_.maps.at(map).TileAt(x, y);

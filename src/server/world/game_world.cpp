@@ -35,6 +35,7 @@ GameWorld::GameWorld(Storage& storage, World world, unsigned seed)
     clock_ = [start] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
+    npcGround_ = NpcGround(world_);
     for (const auto& [number, map] : world_.maps) SpawnMap(number, map);
 }
 
@@ -48,6 +49,7 @@ void GameWorld::SpawnMap(int number, const MapRec& map)
             const ItemRec* item = world_.items.At(tile.Data1);
             if (tile.Type != TileItem || !item || item->Name.IsBlank() || slot > MaxMapItems) continue;
             const bool wears = item->Type >= ItemTypeWeapon && item->Type <= ItemTypeShield;
+            state.fromTile[static_cast<std::size_t>(slot)] = y * MapWidth + x + 1;
             state.items[slot++] = MapItemRec{static_cast<Byte>(tile.Data1), tile.Data2, wears ? item->Data1 : Integer{0},
                 static_cast<Byte>(x), static_cast<Byte>(y)};
         }
@@ -62,15 +64,14 @@ void GameWorld::SpawnNpc(int number, int npcSlot)
     const Byte npc = map.Npc[npcSlot];
     const NpcRec* def = world_.npcs.At(npc);
     if (!def || def->Name.IsBlank()) return;
-    // An NPC appears on a random tile that is walkable, free, and not a warp, key or NPC-avoid tile.
+    // An NPC appears on a random free tile of its map's NPC ground: walkable, not a warp, key or
+    // NPC-avoid tile, and never behind a closed door, where it would wait for nobody.
+    const MapTiles& ground = npcGround_[number];
     std::vector<std::pair<int, int>> free;
-    for (int y = 0; y < MapHeight; ++y) {
-        for (int x = 0; x < MapWidth; ++x) {
-            const Byte type = map.TileAt(x, y)->Type;
-            if (type == TileBlocked || type == TileWarp || type == TileKey || type == TileNpcAvoid) continue;
-            if (!Occupied(number, x, y, 0)) free.emplace_back(x, y);
-        }
-    }
+    for (int y = 0; y < MapHeight; ++y)
+        for (int x = 0; x < MapWidth; ++x)
+            if (ground.test(static_cast<std::size_t>(y * MapWidth + x)) && !Occupied(number, x, y, 0))
+                free.emplace_back(x, y);
     if (free.empty()) return;
     const auto [x, y] = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_)];
     state.npcs[npcSlot] = MapNpcRec{npc, static_cast<Byte>(x), static_cast<Byte>(y),
@@ -190,6 +191,9 @@ void GameWorld::EnterMap(int index, int map, int x, int y)
             p->peer->Send(ChatLine("mapmsg", shop->Name.Trimmed() + ": " + shop->LeaveSay.Trimmed(), ColorOlive));
     p->gettingMap = true;
     p->mapOfferedAt = Now();
+    // A chosen target is an NPC slot or a player of the map left: never carried onto another.
+    p->targetNpc = 0;
+    p->targetPlayer = 0;
     p->peer->Send(CheckForMap(map, target->second.Revision));
 }
 
@@ -203,6 +207,8 @@ void GameWorld::NeedMap(int index, bool needed)
     p->peer->Send(MapItemData(state.items));
     p->peer->Send(MapNpcData(state.npcs));
     p->peer->Send(MapDone());
+    // The client forgets every door with a new map: the open ones are told again.
+    for (const auto& [tile, closes] : state.openDoors) p->peer->Send(MapKey(tile % MapWidth, tile / MapWidth, true));
     p->gettingMap = false;
     for (int i = 1; i <= MaxPlayers; ++i) {
         const Player* other = At(i);

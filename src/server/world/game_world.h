@@ -14,6 +14,7 @@
 
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
+#include "server/rules/reach.h"
 #include "server/storage/storage.h"
 #include "server/world/peer.h"
 
@@ -72,6 +73,7 @@ struct NpcLife {
     long long respawnAt = -1;  // while dead: when it comes back
     int target = 0;            // the player it goes for
     long long nextStep = 0, nextAttack = 0, lastHit = 0;
+    long long heldUntil = 0;  // exhausted (a Sub SP spell or potion): neither steps nor attacks until then
 };
 
 // What lies and walks on one map besides the players.
@@ -81,6 +83,8 @@ struct MapState {
     std::array<NpcLife, MaxMapNpcs + 1> life;  // by NPC slot
     std::map<int, long long> openDoors;        // tile (y * 16 + x) of an open key door: when it closes
     std::array<long long, MaxMapItems + 1> itemExpires{};  // dropped items vanish (0: never)
+    std::array<int, MaxMapItems + 1> fromTile{};  // by item slot: 1 + the item tile it lies on as the map's own
+    std::map<int, long long> tileReturns;          // item tile (y * 16 + x) whose item was taken: when it comes back
 };
 
 class GameWorld {
@@ -168,6 +172,14 @@ private:
     void Reposition(Player& p, int map, int x, int y, int dir);
     void SpawnMap(int number, const MapRec& map);
     void SpawnNpc(int map, int slot);
+    // The map's own items taken a while ago come back onto their tiles.
+    void ReturnTileItems(int map, long long now);
+    // Its players forget the NPCs they chose there: the slots now hold others, or nothing.
+    void ForgetNpcTargets(int map);
+    // The NPC the player chose, while it stands within range and may be harmed; null otherwise.
+    const MapNpcRec* HostileTarget(const Player& p, int range);
+    // The NPC neither steps nor attacks for points × 200 ms.
+    void ExhaustNpc(int map, int slot, Long points);
     // Play helpers.
     void Notice(Player& p, std::string_view text, int color);
     // Counts a whisper or invitation from p to `to` against both their limits; false (the sender
@@ -189,7 +201,8 @@ private:
     void HurtPlayer(int victim, Long damage, int by);
     void GainExperience(int index, Long exp);
     void GiveExp(Player& p, Long exp);
-    void KillPlayer(int index);
+    // Stored as dead from `before` (put back should storing fail), then woken on the boot point.
+    void KillPlayer(int index, const Character& before);
     void NpcTurn(int map, int slot, long long now);
     bool DoorOpen(int map, int x, int y) const;
     void OpenDoor(int map, int x, int y);
@@ -200,6 +213,7 @@ private:
 
     Storage& storage_;
     World world_;
+    Reached npcGround_;  // by map: where its NPCs may appear (NpcGround), renewed with every map change
     std::map<int, MapState> maps_;
     std::array<std::unique_ptr<Player>, MaxPlayers + 1> players_;  // 1..MaxPlayers
     std::mt19937 random_;

@@ -1,6 +1,7 @@
 // Items: the inventory, picking up, dropping, using each item type, keys and doors.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "server/rules/character_rules.h"
 #include "server/rules/combat_rules.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr long long DoorOpenMs = 60'000;
 constexpr long long DroppedItemMs = 10 * 60'000;
+constexpr long long TileItemReturnMs = 3 * 60'000;  // a map's own item comes back after it is taken
+constexpr long long ExhaustMsPerPoint = 200;       // a Sub SP spell or potion holds an NPC this long a point
 constexpr int DeltaX[] = {0, 0, -1, 1};
 constexpr int DeltaY[] = {-1, 1, 0, 0};
 
@@ -118,6 +121,7 @@ int GameWorld::PutOnMap(int map, int x, int y, int item, Long value, int dur, lo
         state.items[slot] = MapItemRec{static_cast<Byte>(item), value, static_cast<Integer>(dur), static_cast<Byte>(x),
             static_cast<Byte>(y)};
         state.itemExpires[static_cast<std::size_t>(slot)] = expires;
+        state.fromTile[static_cast<std::size_t>(slot)] = 0;
         SendToMap(map, SpawnItem(slot, state.items[slot]));
         return slot;
     }
@@ -147,6 +151,8 @@ void GameWorld::GetItem(int index)
                                                               : "a " + def.Name.Trimmed();
         item = MapItemRec{};
         state.itemExpires[static_cast<std::size_t>(slot)] = 0;
+        if (const int tile = std::exchange(state.fromTile[static_cast<std::size_t>(slot)], 0))
+            state.tileReturns[tile - 1] = Now() + TileItemReturnMs;
         SendInvSlot(*p, into);
         SendToMap(c.map, SpawnItem(slot, item));
         Notice(*p, "You picked up " + what + ".", ColorLime);
@@ -204,24 +210,43 @@ void GameWorld::UseItem(int index, long long slotNumber)
         *worn = *worn == slot ? Byte{0} : static_cast<Byte>(slot);
         break;
     }
-    case ItemTypePotionAddHP: c.hp = std::min<Long>(max.hp, c.hp + def->Data1); used = true; break;
-    case ItemTypePotionAddMP: c.mp = std::min<Long>(max.mp, c.mp + def->Data1); used = true; break;
-    case ItemTypePotionAddSP: c.sp = std::min<Long>(max.sp, c.sp + def->Data1); used = true; break;
+    case ItemTypePotionAddHP:
+    case ItemTypePotionAddMP:
+    case ItemTypePotionAddSP: {
+        // A potion that would add nothing is kept.
+        Long& vital = def->Type == ItemTypePotionAddHP ? c.hp : def->Type == ItemTypePotionAddMP ? c.mp : c.sp;
+        const Long top = def->Type == ItemTypePotionAddHP ? max.hp : def->Type == ItemTypePotionAddMP ? max.mp : max.sp;
+        if (vital >= top || def->Data1 <= 0) {
+            Notice(*p, "That would have no effect.", ColorRed);
+            return;
+        }
+        vital = std::min<Long>(top, vital + def->Data1);
+        used = true;
+        break;
+    }
     case ItemTypePotionSubHP:
     case ItemTypePotionSubMP:
     case ItemTypePotionSubSP: {
-        // Thrown at the chosen NPC within 5 tiles (only HP counts for an NPC).
-        MapState& state = maps_[c.map];
-        const MapNpcRec* npc = p->targetNpc ? state.npcs.At(p->targetNpc) : nullptr;
-        if (!npc || !npc->Num || std::max(std::abs(npc->X - c.x), std::abs(npc->Y - c.y)) > 5 ||
-            world_.npcs[npc->Num].Behavior == NpcFriendly || world_.npcs[npc->Num].Behavior == NpcShopKeeper) {
+        // Thrown at the chosen NPC within 5 tiles (docs/rules.md section 5).
+        const MapNpcRec* npc = HostileTarget(*p, 5);
+        if (!npc) {
             Notice(*p, "You have no target for that.", ColorRed);
             return;
         }
+        const int target = p->targetNpc;
+        const Long amount = std::max<Long>(def->Data1, 1);
+        const std::string npcName = world_.npcs[npc->Num].Name.Trimmed();
         TakeFromSlot(*p, slot, 1);
-        Commit(*p);
+        if (def->Type == ItemTypePotionSubMP) c.mp = std::min<Long>(max.mp, c.mp + amount / 2);  // drained into the thrower
+        Commit(*p, before);
         SendInvSlot(*p, slot);
-        if (def->Type == ItemTypePotionSubHP) HurtNpc(index, c.map, p->targetNpc, std::max<Long>(def->Data1, 1));
+        if (def->Type == ItemTypePotionSubSP) {
+            ExhaustNpc(c.map, target, amount);
+            Notice(*p, "The " + npcName + " is exhausted.", ColorGray);
+            return;
+        }
+        if (def->Type == ItemTypePotionSubMP) SendVitals(*p);
+        HurtNpc(index, c.map, target, amount);
         return;
     }
     case ItemTypeKey: {
@@ -231,9 +256,13 @@ void GameWorld::UseItem(int index, long long slotNumber)
             Notice(*p, "There is no lock here for this key.", ColorRed);
             return;
         }
+        if (DoorOpen(c.map, x, y)) {
+            Notice(*p, "The door is already open.", ColorRed);
+            return;
+        }
         if (tile->Data2 == 1) {
             TakeFromSlot(*p, slot, 1);
-            Commit(*p);
+            Commit(*p, before);
             SendInvSlot(*p, slot);
             Notice(*p, "The key turns in the lock and stays there.", ColorLime);
         } else {
@@ -283,6 +312,51 @@ void GameWorld::UseItem(int index, long long slotNumber)
     } else {
         p->peer->Send(PlayerWornEq(c));
     }
+}
+
+const MapNpcRec* GameWorld::HostileTarget(const Player& p, int range)
+{
+    const Character& c = p.character;
+    const MapNpcRec* npc = p.targetNpc ? maps_[c.map].npcs.At(p.targetNpc) : nullptr;
+    if (!npc || !npc->Num || std::max(std::abs(npc->X - c.x), std::abs(npc->Y - c.y)) > range) return nullptr;
+    const Byte behavior = world_.npcs[npc->Num].Behavior;
+    return behavior == NpcFriendly || behavior == NpcShopKeeper ? nullptr : npc;
+}
+
+void GameWorld::ExhaustNpc(int map, int slot, Long points)
+{
+    if (NpcLife* life = LifeOf(map, slot)) life->heldUntil = std::max(life->heldUntil, Now() + points * ExhaustMsPerPoint);
+}
+
+void GameWorld::ReturnTileItems(int map, long long now)
+{
+    const auto found = world_.maps.find(map);
+    if (found == world_.maps.end()) return;
+    MapState& state = maps_[map];
+    const MapRec& rec = found->second;
+    for (auto due = state.tileReturns.begin(); due != state.tileReturns.end();) {
+        const int x = due->first % MapWidth, y = due->first / MapWidth;
+        const TileRec& tile = *rec.TileAt(x, y);
+        const ItemRec* item = world_.items.At(tile.Data1);
+        if (due->second > now) {
+            ++due;
+            continue;
+        }
+        if (tile.Type != TileItem || !item || item->Name.IsBlank()) {
+            due = state.tileReturns.erase(due);
+            continue;
+        }
+        const int slot = PutOnMap(map, x, y, tile.Data1, tile.Data2, Wears(*item) ? item->Data1 : 0, 0);
+        if (!slot) return;  // the map is full of items: later
+        state.fromTile[static_cast<std::size_t>(slot)] = due->first + 1;
+        due = state.tileReturns.erase(due);
+    }
+}
+
+void GameWorld::ForgetNpcTargets(int map)
+{
+    for (int i = 1; i <= MaxPlayers; ++i)
+        if (Player* p = Find(i); p && p->character.map == map) p->targetNpc = 0;
 }
 
 bool GameWorld::DoorOpen(int map, int x, int y) const

@@ -2,9 +2,11 @@
 // file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "server/content/world_loader.h"
+#include "server/content/world_writer.h"
 
 namespace orv::server {
 namespace {
@@ -228,6 +230,76 @@ TEST(WorldLoader, CommentsBlanksAndLetterCase)
     EXPECT_EQ(map.TileAt(0, 0)->Ground, 7);
     EXPECT_EQ(map.TileAt(0, 0)->Type, TileBlocked);
     EXPECT_EQ(map.TileAt(1, 0)->Ground, 1);
+}
+
+TEST(WorldChecks, TheDefaultWorldKeepsEveryRuleAndItsExportReadsBackTheSame)
+{
+    const WorldLoad checked = CheckWorld(DefaultWorld());
+    for (const auto& e : checked.errors) ADD_FAILURE() << e;
+    // Written and read back: the same world (the revisions belong to a database and stay at
+    // their default), and written again: the same bytes.
+    const WorldSource written = WriteWorld(checked.world);
+    const WorldLoad back = CheckWorld(written);
+    for (const auto& e : back.errors) ADD_FAILURE() << e;
+    World expected = checked.world;
+    for (auto& [n, map] : expected.maps) map.Revision = 1;
+    EXPECT_TRUE(back.world == expected);
+    EXPECT_EQ(WriteWorld(back.world).files, written.files);
+    EXPECT_TRUE(written.files.contains("maps/002-martas-store.txt"));
+}
+
+TEST(WorldChecks, AWorldThatBreaksAnyRuleOfPlayIsReportedWhereItBreaksIt)
+{
+    // Each case changes one thing in the default world.
+    const struct {
+        const char* what;
+        std::string file, from, to;
+        std::string error;
+    } cases[] = {
+        {"an item nothing gives", "maps/004-lakeshore.txt", "T...........z..T", "T..............T",
+            "items.txt:110: item 16 (Sleeping Draught) cannot be obtained in play"},
+        {"a spell no scroll teaches", "maps/008-bone-crypt.txt", ".......+........", "................",
+            "spells.txt:54: spell 8 (Plenty) cannot be learned in play: no scroll of it can be obtained"},
+        {"a warp onto a wall", "maps/007-goblin-cave.txt", "legend U warp=6,12,4", "legend U warp=6,0,0",
+            "maps/007-goblin-cave.txt:49:8: warp (7,1) lands on map 6 (0,0), which is not a walkable tile without a warp"},
+        {"a link one way", "maps/003-east-fields.txt", "left      1", "left      0",
+            "maps/001-brindle.txt:9: map 1's right is 3, but map 3's left is 0, not 1"},
+        {"a picture on the wrong layer", "maps/007-goblin-cave.txt", "legend m mask=27", "legend m mask=59",
+            "tile (1,6): picture 59 does not belong on the mask layer"},
+        {"music that does not exist", "maps/007-goblin-cave.txt", "music     3", "music     9",
+            "maps/007-goblin-cave.txt:7: music 9: there is no music9.mid (1..5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldSource w = DefaultWorld();
+        std::string& file = w.files.at(c.file);
+        const auto at = file.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, c.from.size(), c.to);
+        ASSERT_TRUE(LoadWorld(w).Ok());  // the format is kept: only the rules of play are broken
+        const auto errors = CheckWorld(w).errors;
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(c.error) != std::string::npos; }))
+            << ::testing::PrintToString(errors);
+    }
+    // A map nothing leads to, and NPCs with nowhere to appear but behind a locked door.
+    WorldSource w = MinimalWorld();
+    w.files["items.txt"] += "item 2\nname Key\ntype key\n";
+    w.files["npcs.txt"] = "npc 1\nname Rat\nbehavior friendly\n";
+    w.files["maps/002-cell.txt"] =
+        "map 2\nname Cell\nbootmap 1\nnpc 1\nlegend . ground=1\nlegend X type=blocked\nlegend D key=2,0\n" +
+        Grid("XXXXXXXXXXXXXXXX").replace(5, 16, "................");
+    // Map 1: the start (1, 1) and (2, 1) kept free of NPCs; below the door at (1, 2), two tiles.
+    w.files["maps/001-start.txt"] = "map 1\nname Start\nbootmap 1\nbootx 1\nbooty 1\nnpc 1\nlegend . ground=1\n"
+                                    "legend X type=blocked\nlegend D key=2,0\nlegend A type=npc-avoid\n" +
+                                    Grid("XXXXXXXXXXXXXXXX").replace(22, 16, "XAAXXXXXXXXXXXXX").replace(39, 16, "XDXXXXXXXXXXXXXX")
+                                        .replace(56, 16, "X.XXXXXXXXXXXXXX").replace(73, 16, "X.XXXXXXXXXXXXXX");
+    const auto errors = CheckWorld(w).errors;
+    const auto has = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("maps/002-cell.txt:1: map 2 cannot be reached on foot from the start on map 1")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(has("items.txt:4: item 2 (Key) cannot be obtained in play")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(has("maps/001-start.txt:6: map 1 has NPCs but no tile where an NPC can appear")) << ::testing::PrintToString(errors);
 }
 
 }  // namespace

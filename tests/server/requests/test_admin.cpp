@@ -3,8 +3,14 @@
 // the definition editors' round trips.
 #include <sqlite3.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -75,6 +81,9 @@ bool Refused(TestClient& c)
         if (Readable(*m) == NoAccess) return true;
     }
 }
+
+// A chat line of the server's answers to an administrator, as read.
+std::string ChatLineOf(const std::string& text, int colour = 14) { return "playermsg|" + text + "|" + std::to_string(colour); }
 
 class Admin : public ServerTest {
 protected:
@@ -533,6 +542,202 @@ TEST_F(Admin, EachDefinitionSavedBackUnchangedStoresTheSameRecord)
         EXPECT_EQ(Db(), before);
         Drain(*dev);
     }
+}
+
+TEST_F(Admin, AMapperWarpingToANumberWithoutAMapCreatesItAndOthersCanBeLedThere)
+{
+    auto mapper = Join("Maker", 2);
+    auto walker = Join("Walker", 0);
+    Drain(*mapper);
+    Drain(*walker);
+    // Below the mapper's level nothing is made; numbers outside 1..1000 are no map.
+    walker->Send({"WARPTO", "20"});
+    EXPECT_TRUE(Refused(*walker));
+    for (const char* number : {"0", "1001", "-3", "x", ""})
+        EXPECT_EQ(Ask(*mapper, {"WARPTO", number}), "playermsg|There is no such map.|12") << number;
+    // Map 20: made empty, stored with its own revision, and the mapper stands on it.
+    mapper->Send({"WARPTO", "20"});
+    auto made = Split(TakeMap(*mapper).value_or(""));
+    ASSERT_EQ(made.size(), 1555u);
+    EXPECT_EQ(made[1], "20");
+    EXPECT_EQ(made[2], "Map 20");
+    Drain(*mapper);
+    // Named in the editor and saved as any map.
+    made[0] = "MAPDATA";
+    made[2] = "Meadow";
+    mapper->Send(made);
+    const auto offered = mapper->Until("checkformap");
+    ASSERT_TRUE(offered);
+    const std::string meadow = Readable(*offered);
+    EXPECT_EQ(meadow, "checkformap|20|" + std::to_string(std::stoll(made[3]) + 1));
+    mapper->Send({"needmap", "no"});
+    mapper->Until("mapdone");
+    Drain(*mapper);
+    mapper->Send({"mapreport"});
+    std::vector<std::string> report;
+    mapper->Until("none", &report, 300);
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(), [](const std::string& m) {
+        return Readable(m) == ChatLineOf("20: Meadow");
+    }));
+
+    // Back on Brindle, warps to map 20 painted around the walker (on the boot point, 7 7).
+    mapper->Send({"WARPTO", "1"});
+    auto brindle = Split(TakeMap(*mapper).value_or(""));
+    ASSERT_EQ(brindle.size(), 1555u);
+    brindle[0] = "MAPDATA";
+    const std::size_t tile0 = 14;
+    for (const auto& [x, y] : {std::pair{7, 6}, std::pair{7, 8}, std::pair{6, 7}, std::pair{8, 7}}) {
+        const std::size_t at = tile0 + 8 * static_cast<std::size_t>(y * 16 + x);
+        ASSERT_EQ(brindle[at + 4], "0");
+        brindle[at + 4] = "2";  // a warp to map 20, tile (3, 4)
+        brindle[at + 5] = "20";
+        brindle[at + 6] = "3";
+        brindle[at + 7] = "4";
+    }
+    Drain(*walker);
+    mapper->Send(brindle);
+    ASSERT_TRUE(walker->Until("checkformap"));
+    walker->Send({"needmap", "yes"});
+    ASSERT_TRUE(walker->Until("mapdone"));
+    // The walker steps onto one of them (an NPC may stand on another) and arrives on map 20.
+    bool arrived = false;
+    for (const int dir : {0, 1, 2, 3}) {
+        Drain(*walker);
+        walker->Send({"playermove", std::to_string(dir), "1"});
+        const auto check = walker->Until("checkformap");
+        ASSERT_TRUE(check);
+        if (Readable(*check) == meadow) {
+            walker->Send({"needmap", "yes"});
+            std::vector<std::string> seen;
+            ASSERT_TRUE(walker->Until("mapdone", &seen));
+            arrived = std::any_of(seen.begin(), seen.end(), [](const std::string& m) {
+                return Split(Readable(m)).size() > 2 && Split(Readable(m))[0] == "mapdata" && Split(Readable(m))[2] == "Meadow";
+            });
+            break;
+        }
+        walker->Send({"needmap", "no"});
+        walker->Until("mapdone");
+        QThread::msleep(450);
+    }
+    EXPECT_TRUE(arrived);
+
+    // It lasts, and the audit trail has it.
+    mapper->Close();
+    walker->Close();
+    server.Stop();
+    std::string out;
+    EXPECT_EQ(server.RunOnce({"--audit"}, &out), 0);
+    EXPECT_NE(out.find("WARPTO 20: created map 20"), std::string::npos) << out;
+    ASSERT_TRUE(server.Start());
+    TestClient again(server.Port());
+    EXPECT_EQ(NameOf(Ask(again, {"login", "accWalker", "pw", "3", "0", "3"})), "allchars");
+    again.Send({"usechar", "1"});
+    const auto back = again.Until("checkformap");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Readable(*back), meadow);
+
+    // The world as edited in the game, exported: map 20 and the warps to it. The check finds
+    // what the painting did: the start is walled in by warps to map 20, which has no way back.
+    QTemporaryDir folder;
+    const QString exported = folder.filePath("world");
+    ASSERT_EQ(server.RunOnce({"--export-world", exported}, &out), 0) << out;
+    QFile brindleFile(exported + "/maps/001-brindle.txt");
+    ASSERT_TRUE(brindleFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(brindleFile.readAll().contains("warp=20,3,4"));
+    EXPECT_TRUE(QFile::exists(exported + "/maps/020-meadow.txt"));
+    EXPECT_EQ(server.RunOnce({"--check-world", exported}, &out), 1);
+    EXPECT_NE(out.find("maps/002-martas-store.txt:2: map 2 cannot be reached on foot from the start on map 1"),
+        std::string::npos) << out;
+    EXPECT_EQ(out.find("map 20 cannot be reached"), std::string::npos) << out;
+}
+
+TEST_F(Admin, TheWorldTravelsAsTextFilesBothWays)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first"), second = folder.filePath("second");
+    std::string out;
+    // A new database's world, exported, passes the check.
+    ASSERT_EQ(server.RunOnce({"--export-world", first}, &out), 0) << out;
+    EXPECT_EQ(server.RunOnce({"--check-world", first}, &out), 0) << out;
+    // A database made from the export exports the same files, byte for byte.
+    ASSERT_EQ(server.RunOnce({"--db", folder.filePath("other.db"), "--world", first, "--export-world", second}, &out), 0) << out;
+    const auto files = [](const QString& root) {
+        std::map<std::string, QByteArray> all;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) all[QDir(root).relativeFilePath(path).toStdString()] = file.readAll();
+        }
+        return all;
+    };
+    const auto written = files(first);
+    EXPECT_EQ(written.size(), 15u);  // five record files, the message of the day and nine maps
+    EXPECT_TRUE(written == files(second));
+    // --world fills a new database only.
+    EXPECT_NE(server.RunOnce({"--world", first}, &out), 0);
+    EXPECT_NE(out.find("already holds a world"), std::string::npos) << out;
+    // A broken folder: each error as FILE:LINE: text, and a failing status.
+    QFile items(first + "/items.txt");
+    ASSERT_TRUE(items.open(QIODevice::Append));
+    items.write("item 40\n  name Lost Ring\n  type none\n");
+    items.close();
+    EXPECT_EQ(server.RunOnce({"--check-world", first}, &out), 1);
+    EXPECT_NE(out.find("items.txt:"), std::string::npos);
+    EXPECT_NE(out.find(": item 40 (Lost Ring) cannot be obtained in play"), std::string::npos) << out;
+    EXPECT_EQ(server.RunOnce({"--check-world", folder.filePath("nowhere")}, &out), 1);
+    EXPECT_NE(out.find("classes.txt: file is missing"), std::string::npos) << out;
+}
+
+TEST_F(Admin, ANewcomerIsGreetedWithTheWorldsMessageOfTheDayWhichMotdChanges)
+{
+    // Enters with a new character; the chat lines of the entry, readable.
+    const auto enter = [&](TestClient& c, const std::string& name) {
+        EXPECT_EQ(Ask(c, {"newaccount", "acc" + name, "pw"}), Alert("Your account has been created!"));
+        EXPECT_EQ(NameOf(Ask(c, {"login", "acc" + name, "pw", "3", "0", "3"})), "allchars");
+        EXPECT_EQ(NameOf(Ask(c, {"addchar", name, "0", "0", "1"})), "allchars");
+    };
+    const auto lines = [](TestClient& c) {
+        std::vector<std::string> seen, chat;
+        c.Send({"usechar", "1"});
+        EXPECT_TRUE(c.Until("checkformap", &seen));
+        c.Send({"needmap", "yes"});
+        EXPECT_TRUE(c.Until("ingame", &seen));
+        for (const auto& m : seen)
+            if (NameOf(m) == "playermsg") chat.push_back(Readable(m));
+        return chat;
+    };
+    TestClient newcomer(server.Port());
+    enter(newcomer, "Newbie");
+    const auto greeting = lines(newcomer);
+    ASSERT_EQ(greeting.size(), 3u) << ::testing::PrintToString(greeting);
+    EXPECT_EQ(greeting[0].rfind("playermsg|MOTD: Welcome to Orvane Online! Arrow keys walk", 0), 0u);
+    EXPECT_EQ(greeting[1].rfind("playermsg|Brindle's shops: Marta's Store", 0), 0u);
+    EXPECT_EQ(greeting[2].rfind("playermsg|Where to go first:", 0), 0u);
+    // A step away from the start, and the next entry is no first one: the first line only.
+    bool stepped = false;
+    for (const int dir : {1, 0, 2, 3}) {
+        newcomer.Send({"playermove", std::to_string(dir), "1"});
+        if (newcomer.Quiet(300)) {
+            stepped = true;
+            break;
+        }
+        Drain(newcomer);
+        QThread::msleep(450);
+    }
+    ASSERT_TRUE(stepped);
+    newcomer.Close();
+    TestClient back(server.Port());
+    EXPECT_EQ(NameOf(Ask(back, {"login", "accNewbie", "pw", "3", "0", "3"})), "allchars");
+    EXPECT_EQ(lines(back), std::vector<std::string>{greeting[0]});
+    // "/motd" replaces it, greeting included.
+    auto mapper = Join("Motder", 2);
+    Drain(*mapper);
+    mapper->Send({"SETMOTD", "Brindle holds a fair today."});
+    EXPECT_TRUE(mapper->Until("playermsg"));
+    TestClient later(server.Port());
+    enter(later, "Latecomer");
+    EXPECT_EQ(lines(later), std::vector<std::string>{"playermsg|MOTD: Brindle holds a fair today.|10"});
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
     expected.insert(expected.end(), CountDefined(Default().npcs), "updatenpc");
     expected.insert(expected.end(), CountDefined(Default().shops), "updateshop");
     expected.insert(expected.end(), CountDefined(Default().spells), "updatespell");
+    // The new character's greeting (the message of the day, its three lines) comes with the map.
     for (const char* name : {"playerdata", "playerinv", "playerworneq", "playerhp", "playermp", "playersp",
-             "playerstats", "checkformap", "mapdata", "mapitemdata", "mapnpcdata", "mapdone", "playerdata", "ingame"})
+             "playerstats", "checkformap", "playermsg", "playermsg", "playermsg", "mapdata", "mapitemdata", "mapnpcdata",
+             "mapdone", "playerdata", "ingame"})
         expected.push_back(name);
     EXPECT_EQ(names, expected);
 

@@ -5,9 +5,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "protocol/wire.h"
+#include "server/content/world_loader.h"
 #include "server/rules/character_rules.h"
 #include "server/storage/sqlite_storage.h"
 #include "server/world/game_world.h"
@@ -40,8 +44,9 @@ public:
 };
 
 enum : int { Gold = 1, Sword = 2, Armor = 3, Potion = 4, Key = 5, Scroll = 6, Trinket = 7, BadScroll = 8 };
+enum : int { Leech = 9, Draught = 10 };
 enum : int { Rat = 1, Wolf = 2, Keeper = 3 };
-enum : int { Heal = 1, Spark = 2, Mighty = 3 };
+enum : int { Heal = 1, Spark = 2, Mighty = 3, Drain = 4, Tire = 5 };
 
 ItemRec Item(const char* name, Byte type, int data1 = 0, int data2 = 0)
 {
@@ -80,7 +85,8 @@ SpellRec Spell(const char* name, Byte type, int data1, Byte levelReq = 0)
 }
 
 // Map 1: a safe town whose only open row is row 5 (so an NPC there is easy to find), with a shop
-// that repairs. Map 2: an open field with a key door at (5, 5).
+// that repairs. Map 2: an open field with a key door at (5, 5). Map 3, east of the town: five rats,
+// a potion lying at (1, 1), and a room locked by a key door in its north-east corner.
 World SmallWorld(int npcOnMap1)
 {
     World w;
@@ -97,12 +103,16 @@ World SmallWorld(int npcOnMap1)
     w.items[Scroll] = Item("Heal Scroll", ItemTypeSpell, Heal);
     w.items[Trinket] = Item("Trinket", ItemTypeNone);
     w.items[BadScroll] = Item("Mighty Scroll", ItemTypeSpell, Mighty);
+    w.items[Leech] = Item("Leech", ItemTypePotionSubMP, 10);
+    w.items[Draught] = Item("Draught", ItemTypePotionSubSP, 10);
     w.npcs[Rat] = Npc("Rat", NpcAttackWhenAttacked, 6, 2, Trinket);  // HP 12, 24 experience
     w.npcs[Wolf] = Npc("Wolf", NpcAttackOnSight, 9, 3);  // 9 − 7 ÷ 2 = 6 a hit
     w.npcs[Keeper] = Npc("Marta", NpcShopKeeper, 1, 1);
     w.spells[Heal] = Spell("Heal", SpellAddHP, 10);
     w.spells[Spark] = Spell("Spark", SpellSubHP, 40);
     w.spells[Mighty] = Spell("Mighty", SpellSubHP, 90, 20);
+    w.spells[Drain] = Spell("Drain", SpellSubMP, 10);
+    w.spells[Tire] = Spell("Tire", SpellSubSP, 10);
     ShopRec shop;
     shop.Name = "Store";
     shop.FixesItems = 1;
@@ -123,17 +133,43 @@ World SmallWorld(int npcOnMap1)
     field.Revision = 1;
     field.TileAt(5, 5)->Type = TileKey;
     field.TileAt(5, 5)->Data1 = Key;
+    town.Right = 3;
+    MapRec cave;
+    cave.Name = "Cave";
+    cave.Revision = 1;
+    cave.Left = 1;
+    for (int i = 0; i < 4; ++i) cave.TileAt(10, i)->Type = TileBlocked;
+    for (int i = 10; i < MapWidth; ++i) cave.TileAt(i, 3)->Type = TileBlocked;
+    cave.TileAt(13, 3)->Type = TileKey;
+    cave.TileAt(13, 3)->Data1 = Key;
+    cave.TileAt(1, 1)->Type = TileItem;
+    cave.TileAt(1, 1)->Data1 = Potion;
+    cave.TileAt(1, 1)->Data2 = 1;
+    for (int slot = 1; slot <= MaxMapNpcs; ++slot) cave.Npc[slot] = Rat;
     w.maps[1] = town;
     w.maps[2] = field;
+    w.maps[3] = cave;
     return w;
 }
+
+// A storage whose saves of a character fail while `failing` is set, as a full disk would.
+class FailingStorage : public SqliteStorage {
+public:
+    using SqliteStorage::SqliteStorage;
+    void SaveCharacter(const Character& character) override
+    {
+        if (failing) throw StorageError("disk full");
+        SqliteStorage::SaveCharacter(character);
+    }
+    bool failing = false;
+};
 
 class PlayTest : public ::testing::Test {
 protected:
     // The small world, changed by `change` when given.
     void Make(int npcOnMap1 = Rat, const std::function<void(World&)>& change = nullptr)
     {
-        storage = std::make_unique<SqliteStorage>(dir.filePath("play.db").toStdString());
+        storage = std::make_unique<FailingStorage>(dir.filePath("play.db").toStdString());
         World w = SmallWorld(npcOnMap1);
         if (change) change(w);
         world = std::make_unique<GameWorld>(*storage, std::move(w), 7);
@@ -170,7 +206,7 @@ protected:
     void Wait(long long ms) { now += ms; }
 
     QTemporaryDir dir;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<FailingStorage> storage;
     std::unique_ptr<GameWorld> world;
     long long now = 100'000;
     std::map<int, long long> accounts;
@@ -588,6 +624,343 @@ TEST_F(PlayTest, ARespawnTimeOverTwentyFiveDaysDoesNotWrapAround)
     Wait(3'000'000'000LL - waited);
     world->Tick();
     EXPECT_EQ(ann.Named("spawnnpc").size(), 1u);
+}
+
+TEST_F(PlayTest, OpenDoorsAreToldOnArrivalAndNoKeyIsSpentOnThem)
+{
+    Make();
+    World w = SmallWorld(Rat);
+    MapRec field = w.maps.at(2);
+    field.TileAt(5, 5)->Data2 = 1;  // this door keeps the key
+    world->ReplaceMap(2, field);
+    RecordingPeer ann;
+    const int a = Enter(ann, "Ann", 2, 5, 6, DirUp);
+    Character& c = const_cast<Character&>(Live(a));
+    c.inv[2] = InvSlotRec{Key, 1, 0};
+    c.inv[3] = InvSlotRec{Key, 1, 0};
+    world->UseItem(a, 2);
+    EXPECT_TRUE(ann.Got("mapkey|5|5|1"));
+    EXPECT_EQ(Stored(a).inv[2].Num, 0);
+    // She leaves and comes back while it is open: she is told it is open, after the map.
+    world->Warp(a, 1, 0, 5);
+    world->NeedMap(a, false);
+    world->Warp(a, 2, 5, 6);
+    ann.Take();
+    world->NeedMap(a, false);
+    const auto back = ann.Take();
+    const auto done = std::find(back.begin(), back.end(), "mapdone");
+    ASSERT_NE(done, back.end());
+    EXPECT_NE(std::find(done, back.end(), "mapkey|5|5|1"), back.end());
+    // Her second key is not spent on the open door.
+    world->UseItem(a, 3);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|The door is already open.|12"}));
+    EXPECT_EQ(Stored(a).inv[3].Num, Key);
+}
+
+TEST_F(PlayTest, AMapsOwnItemComesBackAWhileAfterItIsTaken)
+{
+    Make();
+    RecordingPeer ann;
+    const int a = Enter(ann, "Ann", 3, 1, 1, DirDown);
+    world->GetItem(a);
+    EXPECT_TRUE(ann.Got("mapmsg|You picked up a Potion.|10"));
+    ann.Take();
+    // Three minutes after it was taken, not before (docs/rules.md section 5).
+    Wait(179'000);
+    world->Tick();
+    EXPECT_TRUE(ann.Named("spawnitem").empty());
+    Wait(1000);
+    world->Tick();
+    EXPECT_EQ(ann.Named("spawnitem"), (std::vector<std::string>{"spawnitem|1|4|1|0|1|1"}));
+    world->GetItem(a);
+    int potions = 0;
+    for (const InvSlotRec& slot : Stored(a).inv) potions += slot.Num == Potion;
+    EXPECT_EQ(potions, 2);
+    // A dropped item is no map's own: it does not come back.
+    world->DropItem(a, 2, 1);
+    Wait(1000);
+    world->GetItem(a);
+    ann.Take();
+    Wait(200'000);
+    world->Tick();
+    EXPECT_EQ(ann.Named("spawnitem").size(), 1u);  // the tile's own potion again, only
+}
+
+TEST_F(PlayTest, SubSpellsAndThrownPotionsActOnTheChosenNpcAndNothingIsSpentForNothing)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    Character& c = const_cast<Character&>(Live(a));
+    c.spells[1] = Drain;
+    c.spells[2] = Tire;
+    c.spells[3] = Heal;
+    c.inv[2] = InvSlotRec{Potion, 1, 0};
+    c.inv[3] = InvSlotRec{Draught, 1, 0};
+    c.inv[4] = InvSlotRec{Leech, 1, 0};
+    // Without effect, refused and nothing spent: no target, full health (spell and potion).
+    struct Refusal {
+        void (GameWorld::*act)(int, long long);
+        int slot;
+        const char* answer;
+    };
+    const Refusal refusals[] = {
+        {&GameWorld::Cast, 1, "mapmsg|You have no target for this spell. Click on one first.|12"},
+        {&GameWorld::Cast, 2, "mapmsg|You have no target for this spell. Click on one first.|12"},
+        {&GameWorld::Cast, 3, "mapmsg|That would have no effect.|12"},
+        {&GameWorld::UseItem, 2, "mapmsg|That would have no effect.|12"},
+        {&GameWorld::UseItem, 3, "mapmsg|You have no target for that.|12"},
+    };
+    for (const Refusal& r : refusals) {
+        ((*world).*(r.act))(a, r.slot);
+        EXPECT_EQ(ann.Take(), (std::vector<std::string>{r.answer})) << r.slot;
+    }
+    EXPECT_EQ(Live(a).mp, 20);
+    EXPECT_EQ(Live(a).inv[2].Num, Potion);
+    EXPECT_EQ(Live(a).inv[3].Num, Draught);
+    // Drain: 10 + 3 ÷ 2 = 11 from the rat's 12 HP, half of it into her mana: 20 − 9 + 5.
+    const auto [nx, ny] = NpcPlace();
+    world->Search(a, nx, ny);
+    world->Cast(a, 1);
+    EXPECT_EQ(world->LifeOf(1, 1)->hp, 1);
+    EXPECT_EQ(Stored(a).mp, 16);
+    EXPECT_TRUE(ann.Got("playermp|20|16"));
+    // Tire: the rat, now fighting her, stands and holds its attacks for 11 × 200 ms.
+    Wait(1000);
+    world->Cast(a, 2);
+    EXPECT_TRUE(ann.Got("mapmsg|Your Tire exhausts the Rat.|8"));
+    EXPECT_EQ(Stored(a).mp, 7);
+    ann.Take();
+    for (int i = 0; i < 4; ++i) {
+        Wait(500);
+        world->Tick();
+    }
+    EXPECT_TRUE(ann.Named("npcattack").empty());
+    // The thrown draught holds it again; the leech (10 HP) kills it and gives her 5 MP.
+    world->UseItem(a, 3);
+    EXPECT_TRUE(ann.Got("mapmsg|The Rat is exhausted.|8"));
+    for (int i = 0; i < 3; ++i) {
+        Wait(500);
+        world->Tick();
+    }
+    EXPECT_TRUE(ann.Named("npcattack").empty());
+    world->UseItem(a, 4);
+    EXPECT_TRUE(ann.Got("npcdead|1"));
+    EXPECT_EQ(Stored(a).inv[3].Num, 0);
+    EXPECT_EQ(Stored(a).inv[4].Num, 0);
+    EXPECT_GE(Stored(a).mp, 12);
+}
+
+TEST_F(PlayTest, AChosenTargetIsForgottenOnAMapChangeAndWhenItDies)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    Character& c = const_cast<Character&>(Live(a));
+    c.spells[1] = Spark;
+    const auto [nx, ny] = NpcPlace();
+    world->Search(a, nx, ny);
+    // On map 3 beside the NPC of the same slot: her choice on the town is no target there.
+    const MapNpcRec there = world->StateOf(3)->npcs[1];
+    ASSERT_TRUE(there.Num);
+    const int tx = there.X + (there.X < 9 ? 1 : -1);
+    ASSERT_TRUE(world->Warp(a, 3, tx, there.Y));
+    world->NeedMap(a, false);
+    const_cast<Character&>(Live(a)).mp = 40;
+    ann.Take();
+    world->Cast(a, 1);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You have no target for this spell. Click on one first.|12"}));
+    EXPECT_EQ(world->LifeOf(3, 1)->hp, 12);
+    // Chosen there and killed: the rat that takes its slot later is not chosen.
+    world->Search(a, there.X, there.Y);
+    Wait(1000);
+    world->Cast(a, 1);
+    EXPECT_TRUE(ann.Got("npcdead|1"));
+    Wait(6000);
+    world->Tick();
+    ASSERT_TRUE(world->StateOf(3)->npcs[1].Num);
+    const_cast<Character&>(Live(a)).mp = 40;
+    ann.Take();
+    world->Cast(a, 1);
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You have no target for this spell. Click on one first.|12"}));
+}
+
+TEST_F(PlayTest, ABreakageIsToldOnlyOnceItIsStored)
+{
+    Make(Rat);
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    Character& c = const_cast<Character&>(Live(a));
+    c.inv[2] = InvSlotRec{Sword, 1, 1};  // breaks with the next hit it lands
+    c.weaponSlot = 2;
+    // While the character cannot be stored, the swings tell nothing and change nothing.
+    storage->failing = true;
+    for (int i = 0; i < 10; ++i) {
+        Wait(1000);
+        EXPECT_THROW(world->AttackFront(a), StorageError);
+    }
+    EXPECT_FALSE(ann.Got("mapmsg|Your Sword broke!|12"));
+    EXPECT_TRUE(ann.Named("playerinvupdate").empty());
+    EXPECT_EQ(Live(a).inv[2].Num, Sword);
+    EXPECT_EQ(Live(a).weaponSlot, 2);
+    // Stored, it is told.
+    storage->failing = false;
+    for (int i = 0; i < 20 && !ann.Got("mapmsg|Your Sword broke!|12"); ++i) {
+        Wait(1000);
+        world->AttackFront(a);
+    }
+    EXPECT_TRUE(ann.Got("mapmsg|Your Sword broke!|12"));
+    EXPECT_EQ(Stored(a).inv[2].Num, 0);
+}
+
+TEST_F(PlayTest, NpcsNeverAppearBehindAClosedDoor)
+{
+    // The locked room of map 3 (x 11..15, y 0..2) and the vault of the default world's Goblin
+    // Cave (x 11..13, y 1..4), over many starts of the world.
+    WorldLoad defaults = LoadWorld(DefaultWorld());
+    ASSERT_TRUE(defaults.Ok());
+    storage = std::make_unique<FailingStorage>(dir.filePath("play.db").toStdString());
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        GameWorld small(*storage, SmallWorld(Rat), seed);
+        for (const MapNpcRec& npc : small.StateOf(3)->npcs)
+            EXPECT_FALSE(npc.Num && npc.X >= 11 && npc.Y <= 2) << "seed " << seed;
+        GameWorld full(*storage, defaults.world, seed);
+        for (const MapNpcRec& npc : full.StateOf(7)->npcs)
+            EXPECT_FALSE(npc.Num && npc.X >= 11 && npc.X <= 13 && npc.Y >= 1 && npc.Y <= 4) << "seed " << seed;
+        // The crypt behind the vault still has its own.
+        int crypt = 0;
+        for (const MapNpcRec& npc : full.StateOf(8)->npcs) crypt += npc.Num ? 1 : 0;
+        EXPECT_GT(crypt, 0);
+    }
+}
+
+// A walker through the default world: the shortest way on foot to a goal, over edges and through
+// warps, around NPCs and players, through doors only while they are open; taken one step at a time.
+class DefaultWorldPlay : public PlayTest {
+protected:
+    void MakeDefault()
+    {
+        const WorldLoad load = LoadWorld(DefaultWorld());
+        ASSERT_TRUE(load.Ok());
+        storage = std::make_unique<FailingStorage>(dir.filePath("play.db").toStdString());
+        world = std::make_unique<GameWorld>(*storage, load.world, 11);
+        world->SetClock([this] { return now; });
+    }
+    struct Node {
+        int map, x, y;
+        auto operator<=>(const Node&) const = default;
+    };
+    // The first move towards the goal: a direction, and whether it leaves over the map's edge.
+    std::optional<std::pair<int, bool>> FirstMove(int index, const std::function<bool(const Node&)>& goal)
+    {
+        const Character& c = Live(index);
+        const auto& maps = world->Definitions().maps;
+        const auto free = [&](int map, int x, int y) {
+            const TileRec* t = maps.at(map).TileAt(x, y);
+            const MapState* state = world->StateOf(map);
+            if (!t || t->Type == TileBlocked || (t->Type == TileKey && !state->openDoors.contains(y * MapWidth + x)))
+                return false;
+            for (const MapNpcRec& n : state->npcs)
+                if (n.Num && n.X == x && n.Y == y) return false;
+            return true;
+        };
+        std::map<Node, std::pair<int, bool>> first;  // node -> the first move that leads there
+        std::deque<Node> todo{Node{c.map, c.x, c.y}};
+        first[todo.front()] = {-1, false};
+        while (!todo.empty()) {
+            const Node at = todo.front();
+            todo.pop_front();
+            if (goal(at)) return first[at];
+            const MapRec& m = maps.at(at.map);
+            const int links[] = {m.Up, m.Down, m.Left, m.Right};
+            for (int dir = DirUp; dir <= DirRight; ++dir) {
+                const int dx[] = {0, 0, -1, 1}, dy[] = {-1, 1, 0, 0};
+                Node next{at.map, at.x + dx[dir], at.y + dy[dir]};
+                bool edge = false;
+                if (!MapRec::InMap(next.x, next.y)) {
+                    if (!links[dir] || !maps.contains(links[dir])) continue;
+                    next = Node{links[dir], (next.x + MapWidth) % MapWidth, (next.y + MapHeight) % MapHeight};
+                    edge = true;
+                }
+                if (!free(next.map, next.x, next.y)) continue;
+                if (const TileRec& t = *maps.at(next.map).TileAt(next.x, next.y); !edge && t.Type == TileWarp)
+                    next = Node{t.Data1, t.Data2, t.Data3};
+                if (first.contains(next)) continue;
+                first[next] = first[at].first < 0 ? std::pair{dir, edge} : first[at];
+                todo.push_back(next);
+            }
+        }
+        return std::nullopt;
+    }
+    // Walks there at the walking pace; false when it does not arrive.
+    bool GoTo(int index, const std::function<bool(const Node&)>& goal)
+    {
+        for (int steps = 0; steps < 300; ++steps) {
+            const Character& c = Live(index);
+            if (goal(Node{c.map, c.x, c.y})) return true;
+            const auto move = FirstMove(index, goal);
+            if (!move) {
+                // An NPC stands in a narrow way: the world goes on a little, and it wanders off.
+                for (int i = 0; i < 4; ++i) {
+                    Wait(500);
+                    world->Tick();
+                }
+                continue;
+            }
+            Wait(400);
+            if (move->second)
+                world->RequestNewMap(index, move->first);
+            else
+                world->Move(index, move->first, MovingWalking);
+            if (world->At(index)->gettingMap) world->NeedMap(index, true);
+        }
+        ADD_FAILURE() << "stuck on map " << Live(index).map << " (" << int(Live(index).x) << "," << int(Live(index).y) << ")";
+        return false;
+    }
+    // The slot of the player's inventory holding that item; 0 if none.
+    int SlotOf(int index, int item)
+    {
+        for (int slot = 1; slot <= MaxInv; ++slot)
+            if (Live(index).inv[slot].Num == item) return slot;
+        return 0;
+    }
+};
+
+TEST_F(DefaultWorldPlay, NewCharactersWalkFromBrindleThroughTheKeyDoorIntoTheCryptOneAfterTheOther)
+{
+    MakeDefault();
+    constexpr int RustyKey = 17, Forest = 5, Cave = 7, Crypt = 8;
+    const MapRec& forest = world->Definitions().maps.at(Forest);
+    int keyX = -1, keyY = -1;
+    for (int y = 0; y < MapHeight; ++y)
+        for (int x = 0; x < MapWidth; ++x)
+            if (forest.TileAt(x, y)->Type == TileItem && forest.TileAt(x, y)->Data1 == RustyKey) keyX = x, keyY = y;
+    ASSERT_GE(keyX, 0);
+    for (const char* name : {"Ann", "Bob"}) {
+        SCOPED_TRACE(name);
+        RecordingPeer peer;
+        const int a = Enter(peer, name, 1, 7, 7, DirDown);
+        // The key, in Whisperwood's far corner (back since the last one took it).
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Forest && n.x == keyX && n.y == keyY; }));
+        world->GetItem(a);
+        const int key = SlotOf(a, RustyKey);
+        ASSERT_NE(key, 0) << "no key in Whisperwood";
+        // Before the vault door of the Goblin Cave, facing it; the key opens it and stays in the lock.
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Cave && n.x == 12 && n.y == 6; }));
+        world->Turn(a, DirUp);
+        world->UseItem(a, key);
+        EXPECT_TRUE(peer.Got("mapkey|12|5|1"));
+        EXPECT_EQ(SlotOf(a, RustyKey), 0);
+        // Through the vault and down its stairs into the Bone Crypt.
+        ASSERT_TRUE(GoTo(a, [&](const Node& n) { return n.map == Crypt; }));
+        EXPECT_EQ(Stored(a).map, Crypt);
+        world->Leave(a);
+        // The door closes behind; the key comes back to its corner for the next newcomer.
+        for (int i = 0; i < 400; ++i) {
+            Wait(500);
+            world->Tick();
+        }
+    }
 }
 
 }  // namespace
