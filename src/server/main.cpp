@@ -262,6 +262,7 @@ int main(int argc, char** argv)
         if (options->maxSessionsPerAddress) limits.maxSessionsPerAddress = *options->maxSessionsPerAddress;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
+        serverOptions.seed = options->seed;
         Server server(storage, storage.LoadWorld(), serverOptions);
         storage.OnCommit([&server](double seconds) { server.stats().commit.Observe(seconds); });
         if (!server.Listen(address, static_cast<quint16>(options->port), error))

@@ -149,6 +149,13 @@ const std::vector<Option>& Table()
             }},
         {"still-world", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.stillWorld = true; return true; }},
+        {"test-seed", "N", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto seed = WholeNumber(v[0], 1, 1'000'000'000);
+                if (!seed) return Refuse(e, "--test-seed needs a number from 1 up, not '" + v[0] + "'");
+                o.seed = static_cast<unsigned>(*seed);
+                return true;
+            }},
         {"test-timeouts", "MS", 1, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>& v, std::string& e) {
                 const auto ms = WholeNumber(v[0], 1, 3'600'000);

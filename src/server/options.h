@@ -22,6 +22,7 @@ struct Options {
     // defaults); a database that refuses every write, as a read-only or full disk would.
     bool fastHashes = false;
     bool stillWorld = false;
+    unsigned seed = 0;              // tests only: the world's dice (0: from the clock)
     long long timeouts = 0;
     long long screenTimeout = 0;
     long long mapTimeout = 0;

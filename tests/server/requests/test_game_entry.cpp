@@ -145,7 +145,14 @@ std::vector<int> WalkToTop(const MapRec& map, int x, int y, const std::set<std::
     return {};
 }
 
-TEST_F(GameEntry, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
+// Walking across Brindle: its NPCs stand still where a fixed throw of the world's dice puts them,
+// so the way to the top edge is the same in every run (with the clock's dice an NPC could block it).
+class GameEntryWalk : public ServerTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start({"--still-world", "--test-seed", "1"})) << server.Log(); }
+};
+
+TEST_F(GameEntryWalk, PlayersSeeEachOtherWalkAndLeaveAndTheCacheCanBeUsed)
 {
     TestClient ann(server.Port());
     EnterGame(ann, "Ann", "Ada");
