@@ -45,6 +45,17 @@ bool Refuse(std::string& error, const std::string& text)
     return false;
 }
 
+// Applies a time-out in milliseconds of a test option to its member.
+auto Milliseconds(const char* name, long long Options::*member)
+{
+    return [name, member](Options& o, const std::vector<std::string>& v, std::string& e) {
+        const auto ms = WholeNumber(v[0], 1, 3'600'000);
+        if (!ms) return Refuse(e, std::string(name) + " needs a number of milliseconds, not '" + v[0] + "'");
+        o.*member = *ms;
+        return true;
+    };
+}
+
 const std::vector<Option>& Table()
 {
     static const std::vector<Option> table = {
@@ -156,27 +167,9 @@ const std::vector<Option>& Table()
                 o.seed = static_cast<unsigned>(*seed);
                 return true;
             }},
-        {"test-timeouts", "MS", 1, Kind::Testing, "",
-            [](Options& o, const std::vector<std::string>& v, std::string& e) {
-                const auto ms = WholeNumber(v[0], 1, 3'600'000);
-                if (!ms) return Refuse(e, "--test-timeouts needs a number of milliseconds, not '" + v[0] + "'");
-                o.timeouts = *ms;
-                return true;
-            }},
-        {"test-screen-timeout", "MS", 1, Kind::Testing, "",
-            [](Options& o, const std::vector<std::string>& v, std::string& e) {
-                const auto ms = WholeNumber(v[0], 1, 3'600'000);
-                if (!ms) return Refuse(e, "--test-screen-timeout needs a number of milliseconds, not '" + v[0] + "'");
-                o.screenTimeout = *ms;
-                return true;
-            }},
-        {"test-map-timeout", "MS", 1, Kind::Testing, "",
-            [](Options& o, const std::vector<std::string>& v, std::string& e) {
-                const auto ms = WholeNumber(v[0], 1, 3'600'000);
-                if (!ms) return Refuse(e, "--test-map-timeout needs a number of milliseconds, not '" + v[0] + "'");
-                o.mapTimeout = *ms;
-                return true;
-            }},
+        {"test-timeouts", "MS", 1, Kind::Testing, "", Milliseconds("--test-timeouts", &Options::timeouts)},
+        {"test-screen-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-screen-timeout", &Options::screenTimeout)},
+        {"test-map-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-map-timeout", &Options::mapTimeout)},
         {"test-read-only-db", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
         {"help", "", 0, Kind::Action, "this text",
