@@ -36,9 +36,17 @@ protected:
         socket.connectToHost("127.0.0.1", port);
         if (!socket.waitForConnected(3000)) return "(no connection)";
         socket.write(("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").c_str());
+        // The metrics server may keep the connection open, so the answer ends at its length.
         QByteArray all;
-        while (socket.waitForReadyRead(3000)) all += socket.readAll();
+        while (!Complete(all) && socket.waitForReadyRead(3000)) all += socket.readAll();
         return all.toStdString();
+    }
+    static bool Complete(const QByteArray& answer)
+    {
+        const auto end = answer.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        const auto length = QRegularExpression("(?i)\r\ncontent-length: *(\\d+)\r\n").match(QString::fromLatin1(answer.left(end + 2)));
+        return length.hasMatch() && answer.size() - (end + 4) >= length.captured(1).toLongLong();
     }
     // The line of the latest start that names the port.
     std::string LastListening() const
