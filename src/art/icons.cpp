@@ -64,7 +64,7 @@ void Orb(Canvas& c)
     }
 }
 
-void Scroll(Canvas& c)
+void StatsScroll(Canvas& c)
 {
     const QRgb paper[3] = {qRgb(190, 162, 112), qRgb(234, 214, 166), qRgb(250, 240, 206)};
     c.Fill(9, 8, 20, 24, paper[1]);
@@ -185,7 +185,7 @@ QImage Icon(IconKind kind)
     switch (kind) {
     case IconKind::Inventory: Bag(c); break;
     case IconKind::Spells: Orb(c); break;
-    case IconKind::Stats: Scroll(c); break;
+    case IconKind::Stats: StatsScroll(c); break;
     case IconKind::Train: SwordAndShield(c); break;
     case IconKind::Trade: Scales(c); break;
     case IconKind::Quit: Door(c); break;

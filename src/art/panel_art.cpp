@@ -9,7 +9,7 @@
 namespace orv::art {
 
 namespace {
-constexpr int W = 128, H = 384;
+constexpr int PanelW = 128, PanelH = 384;
 
 // A light parchment slot sunk into the panel, for a label to sit on.
 void Slot(QPainter& p, const QRectF& r)
@@ -49,26 +49,26 @@ void Word(QPainter& p, const QString& word, double top)
 
 QImage SideColumn()
 {
-    QImage image(W, H, QImage::Format_RGB32);
+    QImage image(PanelW, PanelH, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF all(0, 0, W, H);
+    const QRectF all(0, 0, PanelW, PanelH);
     PaintDarkGround(p, all, 17);
     PaintGoldFrame(p, all, 3);
     // The title label's slot, then the realm's crest in the open space below it.
-    Slot(p, QRectF(6, 7, W - 12, 19));
+    Slot(p, QRectF(6, 7, PanelW - 12, 19));
     PaintCrest(p, QPointF(64, 74), 0.6, Crest::Realm);
     // Vitals: the words on the left, the labels' slots to their right.
     const char* words[3] = {"HP", "MP", "SP"};
     for (int i = 0; i < 3; ++i) {
         Word(p, QString::fromLatin1(words[i]), VitalsTop[i]);
-        Slot(p, QRectF(24, VitalsTop[i], W - 24 - 4, 17));
+        Slot(p, QRectF(24, VitalsTop[i], PanelW - 24 - 4, 17));
     }
     // A gold rule between the vitals and the buttons.
     p.setPen(QPen(QColor(200, 150, 60), 1));
-    p.drawLine(QPointF(14, 192.5), QPointF(W - 14, 192.5));
+    p.drawLine(QPointF(14, 192.5), QPointF(PanelW - 14, 192.5));
     p.setPen(QPen(QColor(60, 36, 10), 1));
-    p.drawLine(QPointF(14, 193.5), QPointF(W - 14, 193.5));
+    p.drawLine(QPointF(14, 193.5), QPointF(PanelW - 14, 193.5));
     for (const int top : SocketTop)
         for (const int left : SocketLeft) Socket(p, QRectF(left, top, 42, 42));
     // A small ornament closing the column.

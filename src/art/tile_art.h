@@ -12,6 +12,9 @@ bool DrawWaterTile(int number, Canvas& tile);     // the animated pond block
 bool DrawBuildingTile(int number, Canvas& tile);  // walls, roofs, doors, furniture
 bool DrawNatureTile(int number, Canvas& tile);    // trees, rocks, bushes, flowers
 
+// A pixel coordinate wrapped onto the 32-pixel tile, for textures that repeat seamlessly.
+inline int Wrap(int v) { return ((v % 32) + 32) % 32; }
+
 // Ground textures, repeating every 32 pixels, shared so that blended edge tiles match
 // the plain tiles pixel for pixel.
 QRgb GrassAt(int x, int y);

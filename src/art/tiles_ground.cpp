@@ -12,8 +12,6 @@ namespace orv::art {
 namespace {
 using namespace pal;
 
-int Wrap(int v) { return ((v % 32) + 32) % 32; }
-
 // The meadow texture: soft patches of three greens, then small tufts of blades.
 const std::array<QRgb, 1024>& GrassField()
 {

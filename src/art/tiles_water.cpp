@@ -13,8 +13,6 @@ using namespace pal;
 constexpr int Inset = 5;
 constexpr int Seed = 201;
 
-int Wrap(int v) { return ((v % 32) + 32) % 32; }
-
 // Open water at (x, y) of frame 0 or 1: depth bands, then drifting light ripples.
 QRgb WaterAt(int x, int y, double depth, int frame)
 {

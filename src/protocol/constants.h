@@ -32,6 +32,9 @@ inline constexpr int VersionMinor = 0;
 inline constexpr int VersionRevision = 3;
 
 enum Dir : std::uint8_t { DirUp = 0, DirDown = 1, DirLeft = 2, DirRight = 3 };
+// One step in each direction, by Dir.
+inline constexpr int DeltaX[] = {0, 0, -1, 1};
+inline constexpr int DeltaY[] = {-1, 1, 0, 0};
 
 enum TileType : std::uint8_t {
     TileNone = 0,

@@ -17,12 +17,6 @@ namespace {
 constexpr const char* WrongLogin = "Wrong account name or password.";
 constexpr const char* Busy = "The server is busy. Please try again in a moment.";
 
-void Refuse(Connection& c, std::string_view request, const std::string& text)
-{
-    Log("connection " + std::to_string(c.id) + ": refused " + std::string(request) + ": " + text);
-    c.Send(AlertMsg(text));
-}
-
 // Counts a login's result for the metrics.
 void Counted(Server& s, std::string_view request, const char* result)
 {

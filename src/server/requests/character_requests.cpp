@@ -8,12 +8,6 @@
 namespace orv::server {
 namespace {
 
-void Refuse(Connection& c, std::string_view request, const std::string& text)
-{
-    Log("connection " + std::to_string(c.id) + ": refused " + std::string(request) + ": " + text);
-    c.Send(AlertMsg(text));
-}
-
 bool ValidSlot(const std::optional<long long>& slot) { return slot && *slot >= 1 && *slot <= MaxChars; }
 
 constexpr const char* BadSlot = "Please choose one of the three character slots.";

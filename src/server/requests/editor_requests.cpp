@@ -20,7 +20,7 @@ std::string Whole(std::string_view name, int number, const Record& record)
 }
 
 // The definition number of field 1, 1..255, or no value.
-std::optional<int> Number(const Fields& f, int highest)
+std::optional<int> DefinitionNumber(const Fields& f, int highest)
 {
     const auto n = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
     if (!n || *n < 1 || *n > highest) return std::nullopt;
@@ -85,28 +85,28 @@ void HandleRequestEditSpell(Server&, Connection& c, const Fields&) { c.Send(Mess
 
 void HandleEditItem(Server& s, Connection& c, const Fields& f)
 {
-    if (const auto n = Number(f, MaxItems)) c.Send(Whole<ItemLayout>("edititem", *n, s.world().Definitions().items[*n]));
+    if (const auto n = DefinitionNumber(f, MaxItems)) c.Send(Whole<ItemLayout>("edititem", *n, s.world().Definitions().items[*n]));
 }
 
 void HandleEditNpc(Server& s, Connection& c, const Fields& f)
 {
-    if (const auto n = Number(f, MaxNpcs)) c.Send(Whole<NpcLayout>("editnpc", *n, s.world().Definitions().npcs[*n]));
+    if (const auto n = DefinitionNumber(f, MaxNpcs)) c.Send(Whole<NpcLayout>("editnpc", *n, s.world().Definitions().npcs[*n]));
 }
 
 void HandleEditShop(Server& s, Connection& c, const Fields& f)
 {
-    if (const auto n = Number(f, MaxShops)) c.Send(Whole<ShopLayout>("editshop", *n, s.world().Definitions().shops[*n]));
+    if (const auto n = DefinitionNumber(f, MaxShops)) c.Send(Whole<ShopLayout>("editshop", *n, s.world().Definitions().shops[*n]));
 }
 
 void HandleEditSpell(Server& s, Connection& c, const Fields& f)
 {
-    if (const auto n = Number(f, MaxSpells))
+    if (const auto n = DefinitionNumber(f, MaxSpells))
         c.Send(Whole<SpellLayout>("editspell", *n, s.world().Definitions().spells[*n]));
 }
 
 void HandleSaveItem(Server& s, Connection& c, const Fields& f)
 {
-    const auto n = Number(f, MaxItems);
+    const auto n = DefinitionNumber(f, MaxItems);
     ItemRec item;
     std::size_t at = 2;
     if (!n || !ReadStrict<ItemLayout>(f, at, item) || !Sound(item)) return Refuse(c, "item");
@@ -117,7 +117,7 @@ void HandleSaveItem(Server& s, Connection& c, const Fields& f)
 
 void HandleSaveNpc(Server& s, Connection& c, const Fields& f)
 {
-    const auto n = Number(f, MaxNpcs);
+    const auto n = DefinitionNumber(f, MaxNpcs);
     NpcRec npc;
     std::size_t at = 2;
     if (!n || !ReadStrict<NpcLayout>(f, at, npc) || !Sound(npc)) return Refuse(c, "NPC");
@@ -128,7 +128,7 @@ void HandleSaveNpc(Server& s, Connection& c, const Fields& f)
 
 void HandleSaveShop(Server& s, Connection& c, const Fields& f)
 {
-    const auto n = Number(f, MaxShops);
+    const auto n = DefinitionNumber(f, MaxShops);
     ShopRec shop;
     std::size_t at = 2;
     if (!n || !ReadStrict<ShopLayout>(f, at, shop) || !Sound(shop)) return Refuse(c, "shop");
@@ -139,7 +139,7 @@ void HandleSaveShop(Server& s, Connection& c, const Fields& f)
 
 void HandleSaveSpell(Server& s, Connection& c, const Fields& f)
 {
-    const auto n = Number(f, MaxSpells);
+    const auto n = DefinitionNumber(f, MaxSpells);
     SpellRec spell;
     std::size_t at = 2;
     if (!n || !ReadStrict<SpellLayout>(f, at, spell) || !Sound(spell)) return Refuse(c, "spell");

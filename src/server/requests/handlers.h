@@ -78,4 +78,7 @@ void HandleLeaveParty(Server& server, Connection& c, const Fields& f);
 // Requests whose rules are not in this server yet: accepted and left without effect.
 void HandleNotYet(Server& server, Connection& c, const Fields& f);
 
+// Refuses a request with an alert the player sees, and logs why.
+void Refuse(Connection& c, std::string_view request, const std::string& text);
+
 }  // namespace orv::server

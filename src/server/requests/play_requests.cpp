@@ -5,7 +5,7 @@
 namespace orv::server {
 namespace {
 
-long long Number(const Fields& f, int field) { return f.Num<long long>(field).value_or(-1); }
+long long NumberAt(const Fields& f, int field) { return f.Num<long long>(field).value_or(-1); }
 std::string_view TextOf(const Fields& f, int field) { return f.Text(field).value_or(std::string_view()); }
 
 }  // namespace
@@ -20,26 +20,26 @@ void HandlePlayerInfo(Server& s, Connection& c, const Fields& f) { s.world().Pla
 void HandleGetStats(Server& s, Connection& c, const Fields&) { s.world().GetStats(c.playerIndex); }
 void HandleSearch(Server& s, Connection& c, const Fields& f)
 {
-    s.world().Search(c.playerIndex, Number(f, 1), Number(f, 2));
+    s.world().Search(c.playerIndex, NumberAt(f, 1), NumberAt(f, 2));
 }
 void HandleMapGetItem(Server& s, Connection& c, const Fields&) { s.world().GetItem(c.playerIndex); }
 void HandleMapDropItem(Server& s, Connection& c, const Fields& f)
 {
-    s.world().DropItem(c.playerIndex, Number(f, 1), Number(f, 2));
+    s.world().DropItem(c.playerIndex, NumberAt(f, 1), NumberAt(f, 2));
 }
-void HandleUseItem(Server& s, Connection& c, const Fields& f) { s.world().UseItem(c.playerIndex, Number(f, 1)); }
+void HandleUseItem(Server& s, Connection& c, const Fields& f) { s.world().UseItem(c.playerIndex, NumberAt(f, 1)); }
 void HandleAttack(Server& s, Connection& c, const Fields&) { s.world().AttackFront(c.playerIndex); }
-void HandleCast(Server& s, Connection& c, const Fields& f) { s.world().Cast(c.playerIndex, Number(f, 1)); }
+void HandleCast(Server& s, Connection& c, const Fields& f) { s.world().Cast(c.playerIndex, NumberAt(f, 1)); }
 void HandleUseStatPoint(Server& s, Connection& c, const Fields& f)
 {
-    s.world().UseStatPoint(c.playerIndex, Number(f, 1));
+    s.world().UseStatPoint(c.playerIndex, NumberAt(f, 1));
 }
 void HandleTrade(Server& s, Connection& c, const Fields&) { s.world().Trade(c.playerIndex); }
 void HandleTradeRequest(Server& s, Connection& c, const Fields& f)
 {
-    s.world().TradeRequest(c.playerIndex, Number(f, 1));
+    s.world().TradeRequest(c.playerIndex, NumberAt(f, 1));
 }
-void HandleFixItem(Server& s, Connection& c, const Fields& f) { s.world().FixItem(c.playerIndex, Number(f, 1)); }
+void HandleFixItem(Server& s, Connection& c, const Fields& f) { s.world().FixItem(c.playerIndex, NumberAt(f, 1)); }
 void HandleParty(Server& s, Connection& c, const Fields& f) { s.world().InviteToParty(c.playerIndex, TextOf(f, 1)); }
 void HandleJoinParty(Server& s, Connection& c, const Fields&) { s.world().JoinParty(c.playerIndex); }
 void HandleLeaveParty(Server& s, Connection& c, const Fields&) { s.world().LeaveParty(c.playerIndex); }

@@ -107,6 +107,12 @@ const RequestEntry* Lookup(std::string_view name)
 
 }  // namespace
 
+void Refuse(Connection& c, std::string_view request, const std::string& text)
+{
+    Log("connection " + std::to_string(c.id) + ": refused " + std::string(request) + ": " + text);
+    c.Send(AlertMsg(text));
+}
+
 std::span<const RequestEntry> RequestTable() { return kRequests; }
 
 void Dispatch(Server& server, Connection& c, std::string_view message)

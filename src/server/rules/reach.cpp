@@ -6,9 +6,6 @@
 namespace orv::server {
 namespace {
 
-constexpr int DeltaX[] = {0, 0, -1, 1};  // up, down, left, right
-constexpr int DeltaY[] = {-1, 1, 0, 0};
-
 int Index(int x, int y) { return y * MapWidth + x; }
 
 bool NpcMayStand(const TileRec& t)

@@ -12,8 +12,6 @@
 namespace orv::server {
 namespace {
 
-constexpr int DeltaX[] = {0, 0, -1, 1};
-constexpr int DeltaY[] = {-1, 1, 0, 0};
 constexpr long long ActMs = 1000;
 constexpr long long TickMs = 500;
 constexpr long long RegenMs = 10'000;

@@ -15,9 +15,6 @@
 namespace orv::server {
 namespace {
 
-constexpr int DeltaX[] = {0, 0, -1, 1};  // by direction: up, down, left, right
-constexpr int DeltaY[] = {-1, 1, 0, 0};
-
 bool ValidDir(long long dir) { return dir >= DirUp && dir <= DirRight; }
 
 const ClassDef& ClassOf(const World& world, const Character& c)

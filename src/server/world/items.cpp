@@ -16,8 +16,6 @@ constexpr long long DoorOpenMs = 60'000;
 constexpr long long DroppedItemMs = 10 * 60'000;
 constexpr long long TileItemReturnMs = 3 * 60'000;  // a map's own item comes back after it is taken
 constexpr long long ExhaustMsPerPoint = 200;       // a Sub SP spell or potion holds an NPC this long a point
-constexpr int DeltaX[] = {0, 0, -1, 1};
-constexpr int DeltaY[] = {-1, 1, 0, 0};
 
 bool Wears(const ItemRec& item) { return item.Type >= ItemTypeWeapon && item.Type <= ItemTypeShield; }
 
