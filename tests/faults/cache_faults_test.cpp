@@ -19,20 +19,6 @@
 namespace orv::test {
 namespace {
 
-QByteArray MapFile(const MapRec& map)
-{
-    const MapBytes bytes = EncodeMap(map);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-QByteArray Garbage(int size)
-{
-    std::mt19937 random(size);
-    QByteArray bytes(size, '\0');
-    for (char& b : bytes) b = static_cast<char>(random());
-    return bytes;
-}
-
 // Limits the size of files this process writes, standing in for a full disk.
 class FileSizeLimit {
 public:

@@ -21,14 +21,6 @@ namespace {
 std::string Terminated(const std::string& message) { return message + MessageTerminator; }
 std::string FirstHalf(const std::string& message) { return message.substr(0, message.size() / 2); }
 
-QByteArray MapFile(const MapRec& map)
-{
-    const MapBytes bytes = EncodeMap(map);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string ChatLog() { return GameWindow().txtChat->toPlainText().toStdString(); }
-
 using ConnectionFaults = ClientFaults;
 
 TEST_F(ConnectionFaults, AHalfMessageBeforeTheCloseIsDroppedAndTheNextConnectionStartsClean)

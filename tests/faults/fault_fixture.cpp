@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "core/state.h"
@@ -18,6 +19,7 @@
 #include "net/link.h"
 #include "net/socket.h"
 #include "platform/paths.h"
+#include "protocol/map_file.h"
 #include "platform/program_end.h"
 #include "support/window_views.h"
 #include "ui/frm_orvane.h"
@@ -43,6 +45,22 @@ void WriteSheet(const QString& path, int width, int height)
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(path, "BMP"));
 }
+
+QByteArray MapFile(const MapRec& map)
+{
+    const MapBytes bytes = EncodeMap(map);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray Garbage(int size)
+{
+    std::mt19937 random(size);
+    QByteArray bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    return bytes;
+}
+
+std::string ChatLog() { return GameWindow().txtChat->toPlainText().toStdString(); }
 
 void ClientFaults::Restart()
 {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "protocol/records.h"
 #include "support/script_server.h"
 
 namespace orv::test {
@@ -18,6 +19,12 @@ long ResidentKiB();
 
 // A valid picture sheet file of the given size, as the build draws them.
 void WriteSheet(const QString& path, int width, int height);
+// A map as the map cache stores it.
+QByteArray MapFile(const MapRec& map);
+// Repeatable random bytes of the given size.
+QByteArray Garbage(int size);
+// What the game window's chat log shows.
+std::string ChatLog();
 
 // The client on a scripted server: a temporary executable folder with "maps" and small
 // sheets, the real windows' views, the socket connected, and the end of the program

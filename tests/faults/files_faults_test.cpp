@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char* MissingSheetsText = "You dont have the graphics files in the same directory as this executable!";
 
-QByteArray Garbage(int size)
-{
-    std::mt19937 random(size);
-    QByteArray bytes(size, '\0');
-    for (char& b : bytes) b = static_cast<char>(random());
-    return bytes;
-}
 
 // A bitmap header that claims 60000 x 60000 pixels of 32 bits (13 GiB) over a few bytes.
 QByteArray EnormousBitmapHeader()
@@ -49,7 +42,6 @@ QByteArray EnormousBitmapHeader()
     return bytes;
 }
 
-std::string ChatLog() { return GameWindow().txtChat->toPlainText().toStdString(); }
 
 using FileFaults = ClientFaults;
 

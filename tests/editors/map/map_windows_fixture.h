@@ -18,6 +18,9 @@
 
 namespace orv::test {
 
+// A left click at a point of a widget: a radio button's circle, a map cell.
+inline void ClickAt(QWidget* w, QPoint at = {8, 8}) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
+
 // The colour of tile n of the test sheet: every tile differs from every other.
 inline QRgb TileColour(int n) { return qRgb(n % 256, 255 - n % 256, 40 + n / 256 * 50); }
 

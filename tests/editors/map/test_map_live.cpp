@@ -19,6 +19,7 @@
 namespace orv {
 namespace {
 
+using test::ClickAt;
 using test::Px;
 
 class MapEditorLive : public test::WindowFixture {
@@ -40,8 +41,6 @@ protected:
     test::ScriptServer server;
 };
 
-void Click(QWidget* w, QPoint at = {8, 8}) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
-
 TEST_F(MapEditorLive, OpenPaintSetTheWarpAndPropertiesUndoRedoAndSend)
 {
     for (char c : std::string("/mapeditor")) HandleChatKey(c);
@@ -55,18 +54,18 @@ TEST_F(MapEditorLive, OpenPaintSetTheWarpAndPropertiesUndoRedoAndSend)
     ASSERT_TRUE(GameWindow().picMapEditor->isVisible());
 
     // Tile 17 on the mask layer at (5, 7), and a stray one undone again.
-    Click(p.picBackSelect, {3 * 32 + 1, 2 * 32 + 1});
-    Click(p.optMask);
+    ClickAt(p.picBackSelect, {3 * 32 + 1, 2 * 32 + 1});
+    ClickAt(p.optMask);
     QWidget* screen = GameWindow().picScreen;
-    Click(screen, {Px(5), Px(7)});
-    Click(screen, {Px(6), Px(7)});
+    ClickAt(screen, {Px(5), Px(7)});
+    ClickAt(screen, {Px(6), Px(7)});
     ASSERT_TRUE(MapEditorUndo());
     ASSERT_TRUE(MapEditorUndo());
     ASSERT_TRUE(MapEditorRedo());
 
     // A warp to map 12 at (3, 4) on tile (0, 11), then the map's name and right neighbour.
     // (One driver per dialog: the two dialogs may be made at the same address.)
-    Click(p.optAttribs);
+    ClickAt(p.optAttribs);
     {
         test::ModalDriver driver([](QWidget* w) {
             auto* warp = qobject_cast<frmMapWarp*>(w);
@@ -76,10 +75,10 @@ TEST_F(MapEditorLive, OpenPaintSetTheWarpAndPropertiesUndoRedoAndSend)
             warp->scrlY->setValue(4);
             QTest::mouseClick(warp->cmdOk, Qt::LeftButton);
         });
-        Click(p.optWarp);
+        ClickAt(p.optWarp);
         EXPECT_EQ(driver.Stuck(), 0);
     }
-    Click(screen, {Px(0), Px(11)});
+    ClickAt(screen, {Px(0), Px(11)});
     {
         test::ModalDriver driver([](QWidget* w) {
             auto* properties = qobject_cast<frmMapProperties*>(w);
@@ -88,7 +87,7 @@ TEST_F(MapEditorLive, OpenPaintSetTheWarpAndPropertiesUndoRedoAndSend)
             properties->txtRight->setText("8");
             QTest::mouseClick(properties->cmdOk, Qt::LeftButton);
         });
-        Click(p.cmdProperties);
+        ClickAt(p.cmdProperties);
         EXPECT_EQ(driver.Stuck(), 0);
     }
 
@@ -99,7 +98,7 @@ TEST_F(MapEditorLive, OpenPaintSetTheWarpAndPropertiesUndoRedoAndSend)
     *expected.TileAt(0, 11) = TileRec{0, 0, 0, 0, TileWarp, 12, 3, 4};
     EXPECT_EQ(scene.CurrentMap, expected);
 
-    Click(p.cmdSend);
+    ClickAt(p.cmdSend);
     ASSERT_TRUE(server.WaitForMessages(4));
     std::string mapData = "MAPDATA|7|Harbour|42|0|0|0|0|8|0|0|0|0|0";
     for (int i = 0; i < MapWidth * MapHeight; ++i) {

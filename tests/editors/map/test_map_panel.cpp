@@ -17,11 +17,10 @@ namespace orv {
 namespace {
 
 using test::Px;
+using test::ClickAt;
 using test::TileAt;
 
 class MapPanel : public test::WindowFixture {};
-
-void Click(QWidget* w, QPoint at = {8, 8}) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
 
 TEST_F(MapPanel, EveryControlStandsAtItsPlaceInItsStartState)
 {
@@ -69,17 +68,17 @@ TEST_F(MapPanel, EveryControlStandsAtItsPlaceInItsStartState)
 TEST_F(MapPanel, TheOptionsSwitchTheFramesAndKeepTheirChoicesBetweenOpenings)
 {
     MapEditorPanel& p = Panel();
-    Click(p.optFringe);
-    Click(p.optAttribs);
+    ClickAt(p.optFringe);
+    ClickAt(p.optAttribs);
     EXPECT_FALSE(p.fraLayers->isVisible());
     EXPECT_TRUE(p.fraAttribs->isVisible());
-    Click(p.optNpcAvoid);
+    ClickAt(p.optNpcAvoid);
     EXPECT_EQ(editor.MapChoices.Mode, EditorMode::Attributes);
     EXPECT_EQ(editor.MapChoices.Layer, EditorLayer::Fringe);
     EXPECT_EQ(editor.MapChoices.Attribute, TileNpcAvoid);
     p.scrlPicture->setValue(12);
 
-    Click(p.cmdCancel);
+    ClickAt(p.cmdCancel);
     EXPECT_FALSE(GameWindow().picMapEditor->isVisible());
     test::Feed({"editmap"});
     EXPECT_TRUE(p.optAttribs->isChecked());
@@ -89,7 +88,7 @@ TEST_F(MapPanel, TheOptionsSwitchTheFramesAndKeepTheirChoicesBetweenOpenings)
     EXPECT_EQ(p.scrlPicture->value(), 12);
     EXPECT_EQ(p.picBackSelect->y(), -12 * 32);
 
-    Click(p.optLayers);
+    ClickAt(p.optLayers);
     EXPECT_TRUE(p.fraLayers->isVisible());
     EXPECT_FALSE(p.fraAttribs->isVisible());
 }
@@ -97,7 +96,7 @@ TEST_F(MapPanel, TheOptionsSwitchTheFramesAndKeepTheirChoicesBetweenOpenings)
 TEST_F(MapPanel, TheSheetChoosesAbsoluteRowsAndShowsTheChosenTile)
 {
     MapEditorPanel& p = Panel();
-    Click(p.picBackSelect, {3 * 32 + 2, 2 * 32 + 30});
+    ClickAt(p.picBackSelect, {3 * 32 + 2, 2 * 32 + 30});
     EXPECT_EQ(editor.MapChoices.EditorTileX, 3);
     EXPECT_EQ(editor.MapChoices.EditorTileY, 2);
     EXPECT_EQ(p.picSelect->pixmap().toImage().pixel(0, 31), test::TileColour(17));
@@ -107,7 +106,7 @@ TEST_F(MapPanel, TheSheetChoosesAbsoluteRowsAndShowsTheChosenTile)
     p.scrlPicture->setValue(10);
     EXPECT_EQ(p.picBackSelect->pos(), QPoint(0, -320));
     const QPoint inPalette(5 * 32 + 4, 1 * 32 + 4);
-    Click(p.picBackSelect, p.picBackSelect->mapFrom(p.picBack, inPalette));
+    ClickAt(p.picBackSelect, p.picBackSelect->mapFrom(p.picBack, inPalette));
     EXPECT_EQ(editor.MapChoices.EditorTileY, 11);
     EXPECT_EQ(p.picSelect->pixmap().toImage().pixel(16, 16), test::TileColour(11 * 7 + 5));
 
@@ -129,10 +128,10 @@ TEST_F(MapPanel, TheSheetChoosesAbsoluteRowsAndShowsTheChosenTile)
 TEST_F(MapPanel, ClicksAndDragsOnTheGameViewPaintAndStillSearch)
 {
     MapEditorPanel& p = Panel();
-    Click(p.picBackSelect, {3 * 32, 2 * 32});
-    Click(p.optMask);
+    ClickAt(p.picBackSelect, {3 * 32, 2 * 32});
+    ClickAt(p.optMask);
     QWidget* screen = GameWindow().picScreen;
-    Click(screen, {Px(5), Px(7)});
+    ClickAt(screen, {Px(5), Px(7)});
     EXPECT_EQ(TileAt(5, 7).Mask, 17);
     EXPECT_EQ(link.Sent(), std::vector<std::string>{"search|5|7"});
 
@@ -155,10 +154,10 @@ TEST_F(MapPanel, TheClearButtonsAskAndClearOnYes)
 {
     MapEditorPanel& p = Panel();
     scene.CurrentMap = test::SampleMap(3);
-    Click(p.optAnim);
+    ClickAt(p.optAnim);
     {
         test::MessageBoxAnswerer no("No");
-        Click(p.cmdClear);
+        ClickAt(p.cmdClear);
         ASSERT_EQ(no.boxes.size(), 1u);
         EXPECT_EQ(no.boxes[0].title, "Orvane Online");
         EXPECT_EQ(no.boxes[0].text, "Are you sure you wish to clear the animation layer?");
@@ -166,15 +165,15 @@ TEST_F(MapPanel, TheClearButtonsAskAndClearOnYes)
     EXPECT_EQ(scene.CurrentMap, test::SampleMap(3));
     {
         test::MessageBoxAnswerer yes("Yes");
-        Click(p.cmdClear);
+        ClickAt(p.cmdClear);
         ASSERT_EQ(yes.boxes.size(), 1u);
     }
     for (const TileRec& t : scene.CurrentMap.Tile) EXPECT_EQ(t.Anim, 0);
 
-    Click(p.optAttribs);
+    ClickAt(p.optAttribs);
     {
         test::MessageBoxAnswerer yes("Yes");
-        Click(p.cmdClear2);
+        ClickAt(p.cmdClear2);
         ASSERT_EQ(yes.boxes.size(), 1u);
         EXPECT_EQ(yes.boxes[0].text, "Are you sure you wish to clear the attributes on this map?");
     }
@@ -187,14 +186,14 @@ TEST_F(MapPanel, UndoAndRedoByKeysAndButtons)
     MapEditorPanel& p = Panel();
     GameWindow().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&GameWindow()));
-    Click(p.picBackSelect, {32, 0});
+    ClickAt(p.picBackSelect, {32, 0});
     QWidget* screen = GameWindow().picScreen;
-    Click(screen, {Px(1), Px(1)});
-    Click(screen, {Px(2), Px(1)});
+    ClickAt(screen, {Px(1), Px(1)});
+    ClickAt(screen, {Px(2), Px(1)});
     QTest::keyClick(screen, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(TileAt(2, 1).Ground, 0);
     EXPECT_EQ(TileAt(1, 1).Ground, 1);
-    Click(p.cmdUndo);
+    ClickAt(p.cmdUndo);
     EXPECT_EQ(TileAt(1, 1).Ground, 0);
     EXPECT_FALSE(p.cmdUndo->isEnabled());
     QTest::keyClick(screen, Qt::Key_Y, Qt::ControlModifier);
@@ -202,14 +201,14 @@ TEST_F(MapPanel, UndoAndRedoByKeysAndButtons)
     QTest::keyClick(screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(TileAt(2, 1).Ground, 1);
     EXPECT_FALSE(p.cmdRedo->isEnabled());
-    Click(p.cmdUndo);
-    Click(p.cmdRedo);
+    ClickAt(p.cmdUndo);
+    ClickAt(p.cmdRedo);
     EXPECT_EQ(TileAt(2, 1).Ground, 1);
     // The chat line does not take the keys.
     EXPECT_EQ(input.ChatInput, "");
 
     // Send ends the history: once closed, the keys change nothing.
-    Click(p.cmdSend);
+    ClickAt(p.cmdSend);
     const MapRec sent = scene.CurrentMap;
     QTest::keyClick(screen, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(scene.CurrentMap, sent);
@@ -219,10 +218,10 @@ TEST_F(MapPanel, UndoAndRedoByKeysAndButtons)
 TEST_F(MapPanel, SendSendsTheEditedMapAndPutsTheBackupBack)
 {
     MapEditorPanel& p = Panel();
-    Click(p.picBackSelect, {6 * 32, 32});
-    Click(GameWindow().picScreen, {Px(15), Px(11)});
+    ClickAt(p.picBackSelect, {6 * 32, 32});
+    ClickAt(GameWindow().picScreen, {Px(15), Px(11)});
     link.Clear();
-    Click(p.cmdSend);
+    ClickAt(p.cmdSend);
     const std::vector<std::string> sent = link.Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].substr(0, 30), "MAPDATA|7|Meadow|42|0|0|0|0|0|");
@@ -240,7 +239,7 @@ TEST_F(MapPanel, TheGameViewTellsTheTileUnderThePointer)
     EXPECT_TRUE(screen->hasMouseTracking());
     test::SendMouse(screen, QEvent::MouseMove, {Px(4), Px(2)}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(QToolTip::text(), "Tile 4, 2\nGround 7, Mask 0, Animation 0, Fringe 0\nBlocked");
-    Click(Panel().cmdCancel);
+    ClickAt(Panel().cmdCancel);
     EXPECT_FALSE(screen->hasMouseTracking());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
