@@ -55,7 +55,10 @@ bool Sound(const SpellRec& s)
 
 bool Sound(const MapRec& m, const World& world)
 {
-    const auto mapOrNone = [](long long n) { return n == 0 || Between(n, 1, MaxMaps); };
+    // Edges and the boot point, like warps, lead to no map (0) or to one that exists.
+    const auto mapOrNone = [&world](long long n) {
+        return n == 0 || (Between(n, 1, MaxMaps) && world.maps.contains(static_cast<int>(n)));
+    };
     if (!Between(m.Moral, MoralNone, MoralSafeZone) || !mapOrNone(m.Up) || !mapOrNone(m.Down) || !mapOrNone(m.Left) ||
         !mapOrNone(m.Right) || !mapOrNone(m.BootMap) || m.BootX >= MapWidth || m.BootY >= MapHeight)
         return false;

@@ -465,6 +465,8 @@ TEST_F(Admin, AMalformedMapIsRefusedAndAGoodOneReachesThePlayersOnTheMap)
         {"a moral not known", 4, "2"},
         {"an Integer over 32767", 5, "40000"},
         {"a neighbour beyond the maps", 6, "1001"},
+        {"a neighbour with no map", 7, "999"},
+        {"a boot point on no map", 10, "999"},
         {"a boot x off the map", 11, "16"},
         {"a negative ground", tile0, "-1"},
         {"a tile type not known", tile0 + 4, "7"},
