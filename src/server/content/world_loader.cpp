@@ -355,18 +355,10 @@ std::string ReadMotd(const WorldSource& source, Problems& problems)
     return motd;
 }
 
-WorldLoad LoadWorld(const WorldSource& source)
-{
-    Problems problems;
-    const Parsed p = ParseWorld(source, problems);
-    WorldLoad load;
-    load.motd = ReadMotd(source, problems);
-    load.errors = std::move(problems.lines);
-    if (load.Ok()) load.world = Build(p);
-    return load;
-}
+namespace {
 
-WorldLoad CheckWorld(const WorldSource& source)
+// The format and the references always; the rules of play (CheckDesign) when `design` asks.
+WorldLoad Load(const WorldSource& source, bool design)
 {
     Problems problems;
     const Parsed p = ParseWorld(source, problems);
@@ -374,11 +366,17 @@ WorldLoad CheckWorld(const WorldSource& source)
     load.motd = ReadMotd(source, problems);
     if (problems.lines.empty()) {
         load.world = Build(p);
-        CheckDesign(p, load.world, problems);
+        if (design) CheckDesign(p, load.world, problems);
     }
     load.errors = std::move(problems.lines);
     return load;
 }
+
+}  // namespace
+
+WorldLoad LoadWorld(const WorldSource& source) { return Load(source, false); }
+
+WorldLoad CheckWorld(const WorldSource& source) { return Load(source, true); }
 
 WorldSource ReadWorldFolder(const std::string& folder)
 {
