@@ -23,6 +23,7 @@
 #include "server/net/passwords.h"
 #include "server/options.h"
 #include "server/requests/server.h"
+#include "server/storage/postgres_accounts.h"
 #include "server/storage/sqlite_storage.h"
 
 namespace {
@@ -84,6 +85,33 @@ int CheckWorldFolder(const std::string& folder)
     std::printf("%s: the world is sound (%zu classes, %zu maps)\n", folder.c_str(), load.world.classes.size(),
         load.world.maps.size());
     return 0;
+}
+
+// --move-accounts: copies the world's accounts (with their hashes and levels) and its bans into
+// the shared database. An account whose name is taken there is reported and stays here, with its
+// characters, until the host settles it (renames it, or deletes one of the two) and runs this again.
+int MoveAccounts(SqliteStorage& storage, const PostgresSettings& settings, const std::string& world)
+{
+    PostgresAccounts shared(settings);
+    storage.SetAsideKeptAccounts();
+    int moved = 0;
+    std::vector<std::string> taken;
+    for (const Account& account : storage.AccountsKeptHere()) {
+        const auto id = shared.CopyAccount(account, world);
+        if (!id) {
+            taken.push_back(account.name);
+            continue;
+        }
+        storage.Renumber(account.id, *id);
+        ++moved;
+    }
+    for (const Ban& ban : storage.Bans()) shared.AddBan(ban);
+    storage.SetAccountsPlace("postgresql");
+    std::printf("%d accounts moved to %s.\n", moved, DescribeConnection(settings.connection).c_str());
+    for (const std::string& name : taken)
+        std::printf("Not moved: the name '%s' is taken in the shared database (the account and its characters stay "
+                    "in this world's file until settled).\n", name.c_str());
+    return taken.empty() ? 0 : 3;
 }
 
 std::string DatabasePath(const Options& options)
@@ -203,9 +231,29 @@ int main(int argc, char** argv)
     }
     try {
         SqliteStorage storage(dbPath);
+        const PostgresSettings postgres{options->accounts, options->accountsPasswordFile,
+            std::chrono::milliseconds(options->accountsTimeout)};
+        if (!options->moveAccounts.empty()) {
+            PostgresSettings target = postgres;
+            target.connection = options->moveAccounts;
+            return MoveAccounts(storage, target, options->worldName);
+        }
+        const bool sharedAccounts = options->accounts != "sqlite";
+        std::unique_ptr<PostgresAccounts> shared;
+        if (sharedAccounts) {
+            if (storage.AccountsPlace() != "postgresql" && !storage.AccountsKeptHere().empty())
+                return Fail(dbPath + " keeps its own accounts: copy them to the shared database with --move-accounts "
+                                     "first");
+            // Refused at start when it cannot be reached, or its schema is newer than this server's.
+            shared = std::make_unique<PostgresAccounts>(postgres);
+            storage.SetAccountsPlace("postgresql");
+        } else if (storage.AccountsPlace() == "postgresql") {
+            return Fail(dbPath + " has its accounts in a shared database: set accounts to its connection string");
+        }
+        AccountStore& accounts = shared ? static_cast<AccountStore&>(*shared) : storage;
         if (options->grantAccess) {
             const auto& [account, level] = *options->grantAccess;
-            if (!storage.SetAccess(account, level)) return Fail("there is no account named '" + account + "'");
+            if (!accounts.SetAccess(account, level)) return Fail("there is no account named '" + account + "'");
             std::printf("Account '%s' now has access level %d.\n", account.c_str(), level);
             return 0;
         }
@@ -220,7 +268,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (options->bans) {
-            const auto bans = storage.Bans();
+            const auto bans = accounts.Bans();
             if (bans.empty()) std::printf("Nobody is banned.\n");
             for (const Ban& ban : bans)
                 std::printf("%s %s (by %s)\n", ban.kind == BanKind::Account ? "account" : "address", ban.value.c_str(),
@@ -229,7 +277,7 @@ int main(int argc, char** argv)
         }
         if (options->unban) {
             // A server running on the database reads the bans at every login: this counts at once.
-            if (storage.RemoveBan(*options->unban) == 0) return Fail("no account or address '" + *options->unban + "' is banned");
+            if (accounts.RemoveBan(*options->unban) == 0) return Fail("no account or address '" + *options->unban + "' is banned");
             std::printf("The ban of '%s' is lifted.\n", options->unban->c_str());
             return 0;
         }
@@ -263,12 +311,22 @@ int main(int argc, char** argv)
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         serverOptions.seed = options->seed;
+        serverOptions.worldName = options->worldName;
+        serverOptions.accountsTimeout = std::chrono::milliseconds(options->accountsTimeout);
+        if (sharedAccounts) {
+            shared.reset();  // the worker makes its own connection
+            serverOptions.openAccounts = [postgres]() -> std::unique_ptr<AccountStore> {
+                return std::make_unique<PostgresAccounts>(postgres);
+            };
+        }
         Server server(storage, storage.LoadWorld(), serverOptions);
         storage.OnCommit([&server](double seconds) { server.stats().commit.Observe(seconds); });
         if (!server.Listen(address, static_cast<quint16>(options->port), error))
             return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);
-        Log("listening on " + address.toString().toStdString() + " port " + std::to_string(server.Port()) +
-            ", database " + QFileInfo(QString::fromStdString(dbPath)).absoluteFilePath().toStdString());
+        Log("world " + options->worldName + " listening on " + address.toString().toStdString() + " port " +
+            std::to_string(server.Port()) + ", database " +
+            QFileInfo(QString::fromStdString(dbPath)).absoluteFilePath().toStdString() + ", accounts " +
+            (sharedAccounts ? DescribeConnection(options->accounts) : std::string("in the world's database")));
         return Serve(app, args, *options, server, dbPath);
     } catch (const StorageError& e) {
         return Fail(dbPath + ": " + e.what());

@@ -142,6 +142,36 @@ const std::vector<Option>& Table()
             "lifts the ban of that account or address in the database, and exits;\n"
             "a server running on the database sees it at the next login",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.unban = v[0]; return true; }},
+        {"accounts", "sqlite|CONNECTION", 1, Kind::Setting,
+            "where the accounts, their access levels and the bans live: sqlite (the\n"
+            "default: this world's database) or a PostgreSQL connection string\n"
+            "(postgresql://USER@HOST:PORT/DB) shared by several worlds; no password in it",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.accounts = v[0]; return true; }},
+        {"accounts-password-file", "FILE", 1, Kind::Setting,
+            "the file holding the PostgreSQL password (else PGPASSFILE or PGPASSWORD)",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.accountsPasswordFile = v[0]; return true; }},
+        {"accounts-timeout", "MS", 1, Kind::Setting,
+            "how long one call to the accounts may take before the player is told to\n"
+            "try again later (default 3000)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto ms = WholeNumber(v[0], 100, 60'000);
+                if (!ms) return Refuse(e, "--accounts-timeout needs a number of milliseconds from 100 to 60000, not '" + v[0] + "'");
+                o.accountsTimeout = *ms;
+                return true;
+            }},
+        {"world-name", "NAME", 1, Kind::Setting,
+            "this world's name among the worlds sharing the accounts (default Orvane)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                if (v[0].empty() || v[0].size() > 40) return Refuse(e, "--world-name needs 1 to 40 characters");
+                for (const char c : v[0])
+                    if (c < 0x20 || c > 0x7e) return Refuse(e, "--world-name takes printable characters only");
+                o.worldName = v[0];
+                return true;
+            }},
+        {"move-accounts", "CONNECTION", 1, Kind::Action,
+            "copies this world's accounts and bans into the shared PostgreSQL\n"
+            "database (names taken there are reported and left here), and exits",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.moveAccounts = v[0]; return true; }},
         {"max-sessions-per-address", "N", 1, Kind::Setting,
             "how many connections from one address may be logged in at once\n"
             "(default 5; loopback counts as one address too)",

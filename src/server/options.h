@@ -44,6 +44,15 @@ struct Options {
     std::string metrics;            // ADDR:PORT of the metrics and status HTTP server (empty: off)
     std::string logFormat = "text"; // text or json
     std::string logFile;            // empty: stderr
+
+    // Several worlds, one account: where the accounts live ("sqlite": the world's own file; or a
+    // libpq connection string, postgresql://...), the file holding its password, the time-out of
+    // every account call, and the world's name among the community's worlds.
+    std::string accounts = "sqlite";
+    std::string accountsPasswordFile;
+    long long accountsTimeout = 3000;
+    std::string worldName = "Orvane";
+    std::string moveAccounts;       // --move-accounts CONNECTION: copy the accounts there and exit
 };
 
 // Parses the arguments after the program's name. With --config FILE the file's settings come

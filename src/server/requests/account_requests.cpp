@@ -76,6 +76,13 @@ bool StartHashing(Server& s, Connection& c, std::string_view request, Submit sub
     return true;
 }
 
+// The account as it is now (after its password was checked), and whether it or the address is
+// banned: read together in one account call.
+struct Current {
+    std::optional<Account> account;
+    bool banned = false;
+};
+
 // Checks the password of the account (or of nobody), counted as an attempt from the moment it
 // starts. The answer runs only when the password matched and the account is still the one checked
 // (not another one made under its name meanwhile); a weaker stored hash is replaced first.
@@ -85,29 +92,55 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
 {
     const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
     const long long accountId = account ? account->id : 0;
-    const std::string name = account ? account->name : std::string();
     const bool started = StartHashing(s, c, request,
         [&](auto wanted, auto done) {
             return s.passwords().Verify(c.source, hash, std::string(password), std::move(wanted), std::move(done));
         },
-        [&s, request, key, accountId, name, answer](Connection& c, const Checked& checked) {
+        [&s, request, key, accountId, answer](Connection& c, const Checked& checked) {
             if (!checked.matches) {
                 Counted(s, request, "wrong");
                 return Refuse(c, request, WrongLogin);
             }
             s.accountThrottle().Success(key);
             s.addressThrottle().Refund(c.source);
-            const auto current = s.storage().FindAccount(name);
-            if (!current || current->id != accountId) {
-                Counted(s, request, "wrong");
-                return Refuse(c, request, WrongLogin);
-            }
-            if (checked.upgraded) s.storage().SetPasswordHash(current->id, *checked.upgraded);
-            answer(c, *current);
+            const std::string address = c.address;
+            AccountCall<Current>(
+                s, c, request,
+                [accountId, upgraded = checked.upgraded, address](AccountStore& store) {
+                    Current now{store.FindAccountById(accountId)};
+                    if (!now.account) return now;
+                    if (upgraded) store.SetPasswordHash(accountId, *upgraded);
+                    now.banned = store.IsBanned(BanKind::Account, NameKey(now.account->name)) ||
+                                 store.IsBanned(BanKind::Address, address);
+                    return now;
+                },
+                [&s, request, answer](Connection& c, const Current& now) {
+                    if (!now.account) {
+                        Counted(s, request, "wrong");
+                        return Refuse(c, request, WrongLogin);
+                    }
+                    answer(c, *now.account, now.banned);
+                },
+                [&s, request](Connection& c) {
+                    Counted(s, request, "unavailable");
+                    Refuse(c, request, AccountsTryLater);
+                });
         });
     if (!started) return;
     s.accountThrottle().Attempt(key, s.Now());
     s.addressThrottle().Attempt(c.source, s.Now());
+}
+
+// Looks the account up by name on the worker, then goes on with it (none: no such account).
+template <class Answer>
+void FindThen(Server& s, Connection& c, std::string_view request, const std::string& name, Answer answer)
+{
+    AccountCall<std::optional<Account>>(
+        s, c, request, [name](AccountStore& store) { return store.FindAccount(name); }, answer,
+        [&s, request](Connection& c) {
+            Counted(s, request, "unavailable");
+            Refuse(c, request, AccountsTryLater);
+        });
 }
 
 }  // namespace
@@ -120,24 +153,34 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
     const std::string trimmed(TrimSpaces(*name));
     if (const auto refusal = CheckAccountName(trimmed)) return Refuse(c, "newaccount", *refusal);
     if (const auto refusal = CheckPassword(*password)) return Refuse(c, "newaccount", *refusal);
-    if (s.storage().FindAccount(trimmed)) return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
     const ServerLimits& limits = s.limits();
-    RateBucket& made = s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600));
-    if (made.WaitFor(s.Now()) > 0)
+    if (s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600)).WaitFor(s.Now()) > 0)
         return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
 
-    const bool started = StartHashing(s, c, "newaccount",
-        [&](auto wanted, auto done) {
-            return s.passwords().Hash(c.source, std::string(*password), std::move(wanted), std::move(done));
-        },
-        [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
-            if (!hash) return Refuse(c, "newaccount", "The server could not create your account. Please try again.");
-            if (s.storage().AddAccount(trimmed, *hash) == AddResult::NameTaken)
-                return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
-            Log("connection " + std::to_string(c.id) + ": account " + trimmed + " created");
-            c.Send(AlertMsg("Your account has been created!"));
-        });
-    if (started) made.Take(s.Now());
+    FindThen(s, c, "newaccount", trimmed, [&s, trimmed, password = std::string(*password)](Connection& c, const std::optional<Account>& taken) {
+        if (taken) return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
+        const ServerLimits& limits = s.limits();
+        RateBucket& made = s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600));
+        if (made.WaitFor(s.Now()) > 0)
+            return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
+        const bool started = StartHashing(s, c, "newaccount",
+            [&](auto wanted, auto done) {
+                return s.passwords().Hash(c.source, password, std::move(wanted), std::move(done));
+            },
+            [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
+                if (!hash) return Refuse(c, "newaccount", "The server could not create your account. Please try again.");
+                AccountCall<AddResult>(
+                    s, c, "newaccount",
+                    [trimmed, hash = *hash](AccountStore& store) { return store.AddAccount(trimmed, hash); },
+                    [trimmed](Connection& c, AddResult added) {
+                        if (added == AddResult::NameTaken)
+                            return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
+                        Log("connection " + std::to_string(c.id) + ": account " + trimmed + " created");
+                        c.Send(AlertMsg("Your account has been created!"));
+                    });
+            });
+        if (started) made.Take(s.Now());
+    });
 }
 
 void HandleDelAccount(Server& s, Connection& c, const Fields& f)
@@ -150,16 +193,34 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     const std::string key = AttemptKey(trimmed, c);
     if (Throttled(s, c, "delaccount", key)) return;
 
-    CheckAccountPassword(s, c, "delaccount", key, s.storage().FindAccount(trimmed), *password,
-        [&s](Connection& c, const Account& account) {
-            const bool ownSession = c.account && c.account->id == account.id;
-            if (s.InSession(account.id) && !ownSession)
-                return Refuse(c, "delaccount", "That account is in use. Log out of it first.");
-            if (ownSession) s.EndSession(c);
-            s.storage().DeleteAccount(account.id);
-            Log("connection " + std::to_string(c.id) + ": account " + account.name + " deleted");
-            c.Send(AlertMsg("Your account has been deleted."));
+    FindThen(s, c, "delaccount", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
+        CheckAccountPassword(s, c, "delaccount", key, found, password, [&s](Connection& c, const Account& account, bool) {
+            const auto inUse = [&s](const Connection& c, long long id) {
+                return s.InSession(id) && !(c.account && c.account->id == id);
+            };
+            if (inUse(c, account.id)) return Refuse(c, "delaccount", "That account is in use. Log out of it first.");
+            AccountCall<AccountDeleted>(
+                s, c, "delaccount",
+                [id = account.id, world = s.worldName()](AccountStore& store) { return store.DeleteAccount(id, world); },
+                [&s, account](Connection& c, AccountDeleted result) {
+                    if (result == AccountDeleted::NoAccount) return Refuse(c, "delaccount", WrongLogin);
+                    if (result == AccountDeleted::HeldElsewhere)
+                        return Refuse(c, "delaccount",
+                            "This account still has characters on another world. Delete them there first.");
+                    // A login on another connection may have come in meanwhile: it ends too.
+                    if (Connection* other = s.SessionOf(account.id); other && other != &c) {
+                        other->Send(AlertMsg("Your account has been deleted."));
+                        s.Close(*other, "its account was deleted");
+                        s.EndSession(*other);
+                    }
+                    if (c.account && c.account->id == account.id) s.EndSession(c);
+                    // This world's characters of the account go with it.
+                    s.storage().DeleteAccount(account.id);
+                    Log("connection " + std::to_string(c.id) + ": account " + account.name + " deleted");
+                    c.Send(AlertMsg("Your account has been deleted."));
+                });
         });
+    });
 }
 
 void HandleLogin(Server& s, Connection& c, const Fields& f)
@@ -182,22 +243,23 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
     const std::string key = AttemptKey(trimmed, c);
     if (Throttled(s, c, "login", key) || TooManySessions(s, c, "login")) return;
 
-    CheckAccountPassword(s, c, "login", key, s.storage().FindAccount(trimmed), *password,
-        [&s](Connection& c, const Account& account) {
+    FindThen(s, c, "login", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
+        CheckAccountPassword(s, c, "login", key, found, password, [&s](Connection& c, const Account& account, bool banned) {
             const auto refuse = [&](const std::string& text) {
                 Counted(s, "login", "refused");
                 Refuse(c, "login", text);
             };
-            if (s.storage().IsBanned(BanKind::Account, NameKey(account.name)) ||
-                s.storage().IsBanned(BanKind::Address, c.address))
-                return refuse("You are banned from this server.");
+            if (banned) return refuse("You are banned from this server.");
             if (s.InSession(account.id)) return refuse("This account is already logged in.");
             if (TooManySessions(s, c, "login")) return;
+            // The world's row of the account, which its characters here refer to.
+            s.storage().KeepAccount(account.id, account.name);
             Counted(s, "login", "ok");
             s.StartSession(c, account);
             Log("connection " + std::to_string(c.id) + ": account " + account.name + " logged in");
             c.Send(AllChars(s.storage().Characters(account.id), s.world().Definitions()));
         });
+    });
 }
 
 }  // namespace orv::server

@@ -46,6 +46,9 @@ const Player* Self(Server& s, const Connection& c) { return s.world().At(c.playe
 
 int Access(const Connection& c) { return c.account ? c.account->access : AccessPlayer; }
 
+// An administrative request whose account call failed: a chat line, as for every refusal in the game.
+void TellTryLater(Connection& c) { Tell(c, AccountsTryLater, ColourRed); }
+
 // The player in the game named by field 1, or 0 with the refusal told.
 int Target(Server& s, Connection& c, const Fields& f)
 {
@@ -61,12 +64,12 @@ Connection* ConnectionOf(Server& s, int index)
     return p ? dynamic_cast<Connection*>(p->peer) : nullptr;
 }
 
-// Kicking and banning reach only those below the sender's own level, both as stored now.
+// Kicking and banning reach only those below the sender's own level: the sender's as stored now
+// (read before every privileged request), the target's as its session last read it.
 bool Outranks(Server& s, Connection& c, int target)
 {
     const Connection* other = ConnectionOf(s, target);
-    const auto stored = other && other->account ? s.storage().FindAccount(other->account->name) : std::nullopt;
-    if (stored && stored->access < Access(c)) return true;
+    if (other && other->account && other->account->access < Access(c)) return true;
     Tell(c, "You cannot do that to a player of your level or above.", ColourRed);
     return false;
 }
@@ -235,33 +238,58 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
     bool shared = false;
     for (int i = 1; i <= MaxPlayers && !shared; ++i)
         if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->address == address;
-    s.storage().AddBan({BanKind::Account, NameKey(account), by});
-    if (!shared) s.storage().AddBan({BanKind::Address, address, by});
-    s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
-    other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
-    s.Close(*other, "banned by " + PlayerName(s, c));
-    if (shared)
-        Tell(c, "The account " + account + " is banned. Its address " + address +
-                    " is not: other players in the game share it.");
-    Audited(s, c, "BANPLAYER " + name + ": account " + account +
-                      (shared ? ", not the address " + address + " (shared)" : ", address " + address));
+    const std::uint64_t otherId = other->id;
+    std::vector<Ban> bans;
+    bans.push_back(Ban{BanKind::Account, NameKey(account), by});
+    if (!shared) bans.push_back(Ban{BanKind::Address, address, by});
+    AccountCall<bool>(
+        s, c, "BANPLAYER",
+        [bans](AccountStore& store) {
+            for (const Ban& ban : bans) store.AddBan(ban);
+            return true;
+        },
+        [&s, name, account, address, shared, otherId](Connection& c, bool) {
+            s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
+            if (Connection* other = s.Find(otherId); other && !other->closing) {
+                other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
+                s.Close(*other, "banned by " + PlayerName(s, c));
+            }
+            if (shared)
+                Tell(c, "The account " + account + " is banned. Its address " + address +
+                            " is not: other players in the game share it.");
+            Audited(s, c, "BANPLAYER " + name + ": account " + account +
+                              (shared ? ", not the address " + address + " (shared)" : ", address " + address));
+        },
+        TellTryLater);
 }
 
 void HandleBanList(Server& s, Connection& c, const Fields&)
 {
-    const auto bans = s.storage().Bans();
-    if (bans.empty()) return Tell(c, "Nobody is banned.");
-    int n = 1;
-    for (const Ban& ban : bans)
-        Tell(c, std::to_string(n++) + ": " + (ban.kind == BanKind::Account ? "account " : "address ") + ban.value +
-                    " (by " + ban.by + ")");
+    AccountCall<std::vector<Ban>>(
+        s, c, "BANLIST", [](AccountStore& store) { return store.Bans(); },
+        [](Connection& c, const std::vector<Ban>& bans) {
+            if (bans.empty()) return Tell(c, "Nobody is banned.");
+            int n = 1;
+            for (const Ban& ban : bans)
+                Tell(c, std::to_string(n++) + ": " + (ban.kind == BanKind::Account ? "account " : "address ") + ban.value +
+                            " (by " + ban.by + ")");
+        },
+        TellTryLater);
 }
 
 void HandleBanDestroy(Server& s, Connection& c, const Fields&)
 {
-    s.storage().ClearBans();
-    Tell(c, "Ban list destroyed.", ColourLime);
-    Audited(s, c, "BANDESTROY");
+    AccountCall<bool>(
+        s, c, "BANDESTROY",
+        [](AccountStore& store) {
+            store.ClearBans();
+            return true;
+        },
+        [&s](Connection& c, bool) {
+            Tell(c, "Ban list destroyed.", ColourLime);
+            Audited(s, c, "BANDESTROY");
+        },
+        TellTryLater);
 }
 
 void HandleSetAccess(Server& s, Connection& c, const Fields& f)
@@ -271,24 +299,41 @@ void HandleSetAccess(Server& s, Connection& c, const Fields& f)
     if (!name || !level || *level < AccessPlayer || *level > AccessAdmin)
         return Tell(c, "The access level must be 0 to 4.", ColourRed);
     const std::string characterName(TrimSpaces(*name));
-    const auto account = s.storage().AccountOfCharacter(characterName);
-    if (!account) return Tell(c, "There is no character of that name.", ColourRed);
-    // Only above both the level given and the target's present one.
-    if (*level >= Access(c) || account->access >= Access(c))
-        return Tell(c, "You cannot set an access level as high as your own.", ColourRed);
-    s.storage().SetAccess(account->name, static_cast<int>(*level));
-    // The account's session follows at once, whichever character it plays, or on the character
-    // screens; the request table reads the stored level again before every privileged request.
-    if (Connection* other = s.SessionOf(account->id)) {
-        other->account->access = static_cast<int>(*level);
-        if (other->state == SessionState::InGame) {
-            s.world().SetAccess(other->playerIndex, static_cast<int>(*level));
-            Tell(*other, "Your access level is now " + std::to_string(*level) + ".", ColourLime);
-        }
-    }
-    Tell(c, "Access of " + characterName + " set to " + std::to_string(*level) + ".", ColourLime);
-    Audited(s, c, "SETACCESS " + characterName + " (account " + account->name + ") from " +
-                      std::to_string(account->access) + " to " + std::to_string(*level));
+    const auto owner = s.storage().AccountOfCharacter(characterName);
+    if (!owner) return Tell(c, "There is no character of that name.", ColourRed);
+    const int mine = Access(c);
+    const int wanted = static_cast<int>(*level);
+    // Read and changed on the account worker, against the level stored now.
+    struct Outcome {
+        std::optional<Account> account;
+        bool allowed = false;
+    };
+    AccountCall<Outcome>(
+        s, c, "SETACCESS",
+        [id = owner->id, mine, wanted](AccountStore& store) {
+            Outcome out{store.FindAccountById(id)};
+            // Only above both the level given and the target's present one.
+            out.allowed = out.account && wanted < mine && out.account->access < mine;
+            if (out.allowed) store.SetAccess(out.account->name, wanted);
+            return out;
+        },
+        [&s, characterName, wanted](Connection& c, const Outcome& out) {
+            if (!out.account) return Tell(c, "There is no character of that name.", ColourRed);
+            if (!out.allowed) return Tell(c, "You cannot set an access level as high as your own.", ColourRed);
+            // The account's session follows at once, whichever character it plays, or on the
+            // character screens; every privileged request reads the stored level again.
+            if (Connection* other = s.SessionOf(out.account->id)) {
+                other->account->access = wanted;
+                if (other->state == SessionState::InGame) {
+                    s.world().SetAccess(other->playerIndex, wanted);
+                    Tell(*other, "Your access level is now " + std::to_string(wanted) + ".", ColourLime);
+                }
+            }
+            Tell(c, "Access of " + characterName + " set to " + std::to_string(wanted) + ".", ColourLime);
+            Audited(s, c, "SETACCESS " + characterName + " (account " + out.account->name + ") from " +
+                              std::to_string(out.account->access) + " to " + std::to_string(wanted));
+        },
+        TellTryLater);
 }
 
 }  // namespace orv::server

@@ -35,15 +35,27 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
 
     Character created =
         NewCharacter(world, *name, static_cast<int>(*classNumber), static_cast<int>(*sex), static_cast<int>(*slot));
-    switch (s.storage().AddCharacter(c.account->id, created)) {
-    case AddResult::NameTaken: return Refuse(c, "addchar", "Sorry, that name is already taken by another character.");
-    case AddResult::SlotTaken:
-        return Refuse(c, "addchar", "That character slot is taken. Delete its character first, or choose a free slot.");
-    case AddResult::Added: break;
-    }
-    Log("connection " + std::to_string(c.id) + ": character " + created.name + " created in slot " +
-        std::to_string(*slot) + " of " + c.account->name);
-    c.Send(AllChars(s.storage().Characters(c.account->id), world));
+    // The shared accounts learn first that this world holds characters of the account, so that it
+    // is never deleted from under them.
+    AccountCall<bool>(
+        s, c, "addchar",
+        [id = c.account->id, world = s.worldName()](AccountStore& store) {
+            store.HoldsCharacters(id, world, true);
+            return true;
+        },
+        [&s, made = created](Connection& c, bool) {
+            if (!c.account) return;
+            Character created = made;
+            switch (s.storage().AddCharacter(c.account->id, created)) {
+            case AddResult::NameTaken: return Refuse(c, "addchar", "Sorry, that name is already taken by another character.");
+            case AddResult::SlotTaken:
+                return Refuse(c, "addchar", "That character slot is taken. Delete its character first, or choose a free slot.");
+            case AddResult::Added: break;
+            }
+            Log("connection " + std::to_string(c.id) + ": character " + created.name + " created in slot " +
+                std::to_string(created.slot) + " of " + c.account->name);
+            c.Send(AllChars(s.storage().Characters(c.account->id), s.world().Definitions()));
+        });
 }
 
 void HandleDelChar(Server& s, Connection& c, const Fields& f)
@@ -54,7 +66,17 @@ void HandleDelChar(Server& s, Connection& c, const Fields& f)
         return Refuse(c, "delchar", "There is no character in this slot.");
     Log("connection " + std::to_string(c.id) + ": character in slot " + std::to_string(*slot) + " of " +
         c.account->name + " deleted");
-    c.Send(AllChars(s.storage().Characters(c.account->id), s.world().Definitions()));
+    const auto left = s.storage().Characters(c.account->id);
+    // The last one here: the account may be deleted from another world again. Nobody waits for
+    // this; when it fails, the mark stays and only keeps the account from being deleted elsewhere.
+    if (left.empty())
+        s.accounts().Call<bool>(
+            [id = c.account->id, world = s.worldName()](AccountStore& store) {
+                store.HoldsCharacters(id, world, false);
+                return true;
+            },
+            [](std::optional<bool>) {});
+    c.Send(AllChars(left, s.world().Definitions()));
 }
 
 void HandleUseChar(Server& s, Connection& c, const Fields& f)

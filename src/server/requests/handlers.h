@@ -2,6 +2,7 @@
 #pragma once
 
 #include "protocol/fields.h"
+#include "server/requests/requests.h"
 #include "server/requests/server.h"
 
 namespace orv::server {
@@ -80,5 +81,41 @@ void HandleNotYet(Server& server, Connection& c, const Fields& f);
 
 // Refuses a request with an alert the player sees, and logs why.
 void Refuse(Connection& c, std::string_view request, const std::string& text);
+
+// What a player is told when the accounts cannot be reached (or answer too slowly).
+inline constexpr const char* AccountsTryLater =
+    "The account server cannot be reached just now. Please try again later.";
+
+// Runs `work` on the account worker for the connection: its further requests wait meanwhile. The
+// answer runs on the connection if it is still there, then its waiting requests go on; when the
+// call failed (or too many wait), `failed` runs instead. False when the call was not taken on.
+template <class R, class Answer, class Failed>
+bool AccountCall(Server& s, Connection& c, std::string_view request, std::function<R(AccountStore&)> work,
+    Answer answer, Failed failed)
+{
+    const std::uint64_t id = c.id;
+    const bool taken = s.accounts().Call<R>(std::move(work), [&s, id, request, answer, failed](std::optional<R> result) {
+        Connection* c = s.Find(id);
+        if (!c || c->closing) return;
+        c->busy = false;
+        if (result) Guarded(s, *c, request, [&] { answer(*c, *result); });
+        else failed(*c);
+        s.Pump(id);
+    });
+    if (!taken) {
+        failed(c);
+        return false;
+    }
+    c.busy = true;
+    return true;
+}
+
+// The same, refusing with an alert when the call failed.
+template <class R, class Answer>
+bool AccountCall(Server& s, Connection& c, std::string_view request, std::function<R(AccountStore&)> work, Answer answer)
+{
+    return AccountCall<R>(s, c, request, std::move(work), std::move(answer),
+        [request](Connection& c) { Refuse(c, request, AccountsTryLater); });
+}
 
 }  // namespace orv::server

@@ -82,20 +82,28 @@ constexpr std::array kRequests = {
     RequestEntry{"BANDESTROY", HandleBanDestroy, Game, Game, AccessAdmin},
 };
 
-// The account's level. For a privileged request it is read from the database, so that a change
-// made meanwhile (by an administrator, or by --grant-access on the running server's database)
-// counts at once; the session and its player follow it.
-int CurrentAccess(Server& server, Connection& c, int needed)
+// The account's level as the session knows it, and as it is stored now: a privileged request
+// waits for the stored one (read on the account worker), so that a change made meanwhile (by an
+// administrator of any world, or by --grant-access) counts at once; the session and its player
+// follow it.
+void FollowAccess(Server& server, Connection& c, int access)
 {
-    if (!c.account) return AccessPlayer;
-    if (needed <= AccessPlayer) return c.account->access;
-    const auto stored = server.storage().FindAccount(c.account->name);
-    const int access = stored && stored->id == c.account->id ? stored->access : AccessPlayer;
-    if (access != c.account->access) {
-        c.account->access = access;
-        if (c.state == SessionState::InGame) server.world().SetAccess(c.playerIndex, access);
+    if (!c.account || access == c.account->access) return;
+    c.account->access = access;
+    if (c.state == SessionState::InGame) server.world().SetAccess(c.playerIndex, access);
+}
+
+void RunAllowed(Server& server, Connection& c, const RequestEntry& entry, const Fields& f, int access)
+{
+    if (access < entry.minAccess) {
+        ++server.stats().refusals[std::string(entry.name)];
+        Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry.name) + ": access " +
+            std::to_string(access) + " below " + std::to_string(entry.minAccess));
+        // A chat line, not an alert: an alert would send the player back to the main menu.
+        c.Send(ChatLine(NoAccessText, ColourRed));
+        return;
     }
-    return access;
+    entry.handler(server, c, f);
 }
 
 const RequestEntry* Lookup(std::string_view name)
@@ -126,18 +134,26 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
             c.Send(AlertMsg("You are not logged in. Please log in again."));
         return;
     }
-    Guarded(server, c, entry->name, [&] {
-        const int access = CurrentAccess(server, c, entry->minAccess);
-        if (access < entry->minAccess) {
-            ++server.stats().refusals[std::string(entry->name)];
-            Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) + ": access " +
-                std::to_string(access) + " below " + std::to_string(entry->minAccess));
-            // A chat line, not an alert: an alert would send the player back to the main menu.
-            c.Send(ChatLine(NoAccessText, ColourRed));
-            return;
-        }
-        entry->handler(server, c, f);
-    });
+    if (entry->minAccess <= AccessPlayer || !c.account) {
+        Guarded(server, c, entry->name, [&] { RunAllowed(server, c, *entry, f, c.account ? c.account->access : AccessPlayer); });
+        return;
+    }
+    const long long accountId = c.account->id;
+    AccountCall<int>(
+        server, c, entry->name,
+        [accountId](AccountStore& store) {
+            const auto stored = store.FindAccountById(accountId);
+            return stored ? stored->access : AccessPlayer;
+        },
+        [&server, entry, message = std::string(message)](Connection& c, int access) {
+            FollowAccess(server, c, access);
+            RunAllowed(server, c, *entry, Fields(message), access);
+        },
+        [entry](Connection& c) {
+            Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) +
+                ": the accounts cannot be reached");
+            c.Send(ChatLine("The account server cannot be reached just now. Please try again later.", ColourRed));
+        });
 }
 
 void Guarded(Server& server, Connection& c, std::string_view request, const std::function<void()>& step)

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "server/requests/requests.h"
+#include "server/storage/sqlite_storage.h"
 #include "server/world/play_replies.h"
 #include "server/world/replies.h"
 
@@ -19,6 +20,15 @@ HashLimits HashLimitsOf(const ServerLimits& limits)
         limits.maxHashJobs, limits.maxHashJobsPerAddress};
 }
 
+// By default the accounts are the world's own, in its file, through a connection of the worker's.
+std::function<std::unique_ptr<AccountStore>()> AccountsOpener(Storage& storage, const ServerOptions& options)
+{
+    if (options.openAccounts) return options.openAccounts;
+    const auto* file = dynamic_cast<SqliteStorage*>(&storage);
+    if (!file) throw StorageError("no account store given, and the world's storage is not a file");
+    return [path = file->Path()]() -> std::unique_ptr<AccountStore> { return std::make_unique<SqliteStorage>(path); };
+}
+
 }  // namespace
 
 Server::Server(Storage& storage, World world, const ServerOptions& options)
@@ -29,7 +39,9 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       passwords_(this, options.hashCost, HashLimitsOf(options.limits)),
       accountThrottle_(options.limits.freeAttemptsPerAccount, options.limits.maxAttemptEntries),
       addressThrottle_(options.limits.freeAttemptsPerAddress, options.limits.maxAttemptEntries),
-      newAccounts_(options.limits.maxAttemptEntries)
+      newAccounts_(options.limits.maxAttemptEntries),
+      worldName_(options.worldName),
+      accounts_(std::make_unique<AccountCalls>(this, AccountsOpener(storage, options), options.accountsTimeout))
 {
     connect(&tick_, &QTimer::timeout, this, [this] {
         const auto start = std::chrono::steady_clock::now();

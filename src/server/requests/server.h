@@ -17,6 +17,7 @@
 #include "server/net/limits.h"
 #include "server/net/log.h"
 #include "server/net/passwords.h"
+#include "server/requests/account_calls.h"
 #include "server/requests/stats.h"
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
@@ -30,6 +31,10 @@ struct ServerOptions {
     ServerLimits limits;
     unsigned seed = 0;  // of the world's dice; 0: from the clock
     bool tick = true;   // the world's 500 ms tick (off only in tests that need the maps to stay still)
+    // Where the accounts are: opened on the account worker. Empty: the world's own SQLite file.
+    std::function<std::unique_ptr<AccountStore>()> openAccounts;
+    std::chrono::milliseconds accountsTimeout{3000};  // bounds every account call
+    std::string worldName = "Orvane";  // tells the worlds of one community apart
 };
 
 class Server : public QObject, private RequestSink {
@@ -45,6 +50,9 @@ public:
     Storage& storage() { return storage_; }
     GameWorld& world() { return world_; }
     PasswordWorker& passwords() { return passwords_; }
+    // The accounts, names, hashes, access levels and bans: only ever through the worker.
+    AccountCalls& accounts() { return *accounts_; }
+    const std::string& worldName() const { return worldName_; }
     // Login attempts per account name and source address, and per source address.
     LoginThrottle& accountThrottle() { return accountThrottle_; }
     LoginThrottle& addressThrottle() { return addressThrottle_; }
@@ -98,6 +106,8 @@ private:
     LoginThrottle accountThrottle_;
     LoginThrottle addressThrottle_;
     RecentTable<RateBucket> newAccounts_;
+    std::string worldName_;
+    std::unique_ptr<AccountCalls> accounts_;
     std::map<long long, std::uint64_t> sessions_;  // account id: its connection
     QTimer tick_;   // the world's 500 ms tick: NPCs, regeneration, doors
     QTimer watch_;  // the time-out of map offers, ticking also when the world stands still

@@ -243,7 +243,7 @@ private:
 
 int SqliteStorage::SchemaVersion() { return static_cast<int>(kMigrations.size()); }
 
-SqliteStorage::SqliteStorage(const std::string& path)
+SqliteStorage::SqliteStorage(const std::string& path) : path_(path)
 {
     CreatePrivateFile(path);
     db_ = std::make_unique<Database>(path);
@@ -370,6 +370,78 @@ bool SqliteStorage::DeleteAccount(long long accountId)
     const bool deleted = db_->Changes() > 0;
     t.Commit();
     return deleted;
+}
+
+std::optional<Account> SqliteStorage::FindAccountById(long long accountId)
+{
+    Statement s = db_->Prepare("SELECT id, name, password_hash, access FROM accounts WHERE id = ?");
+    s.BindAll(accountId);
+    if (!s.Step()) return std::nullopt;
+    return Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3))};
+}
+
+AccountDeleted SqliteStorage::DeleteAccount(long long accountId, std::string_view)
+{
+    return DeleteAccount(accountId) ? AccountDeleted::Deleted : AccountDeleted::NoAccount;
+}
+
+void SqliteStorage::KeepAccount(long long accountId, std::string_view name)
+{
+    Transaction t(*db_);
+    // A row left here by an account deleted from the shared database gives up the name it held.
+    db_->Prepare("UPDATE accounts SET name_key = '#' || id WHERE name_key = ? AND id <> ?")
+        .BindAll(NameKey(name), accountId)
+        .Run();
+    db_->Prepare("INSERT INTO accounts (id, name, name_key, password_hash, access, created) VALUES (?, ?, ?, '', 0, ?) "
+                 "ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = excluded.name_key")
+        .BindAll(accountId, name, NameKey(name), Now())
+        .Run();
+    t.Commit();
+}
+
+std::string SqliteStorage::AccountsPlace()
+{
+    Statement s = db_->Prepare("SELECT value FROM settings WHERE key = 'accounts'");
+    return s.Step() ? s.Text(0) : std::string("sqlite");
+}
+
+void SqliteStorage::SetAccountsPlace(std::string_view place)
+{
+    Transaction t(*db_);
+    db_->Prepare("INSERT OR REPLACE INTO settings (key, value) VALUES ('accounts', ?)").BindAll(place).Run();
+    t.Commit();
+}
+
+std::vector<Account> SqliteStorage::AccountsKeptHere()
+{
+    std::vector<Account> out;
+    Statement s = db_->Prepare("SELECT id, name, password_hash, access FROM accounts WHERE password_hash <> '' ORDER BY id");
+    while (s.Step()) out.push_back(Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3))});
+    return out;
+}
+
+void SqliteStorage::SetAsideKeptAccounts()
+{
+    Transaction t(*db_);
+    db_->Exec("PRAGMA defer_foreign_keys = ON");
+    db_->Exec("UPDATE characters SET account_id = -account_id WHERE account_id IN "
+              "(SELECT id FROM accounts WHERE password_hash <> '' AND id > 0)");
+    db_->Exec("UPDATE accounts SET id = -id WHERE password_hash <> '' AND id > 0");
+    t.Commit();
+}
+
+void SqliteStorage::Renumber(long long accountId, long long sharedId)
+{
+    Transaction t(*db_);
+    // The characters follow in the same transaction; the keys are checked at its commit.
+    db_->Exec("PRAGMA defer_foreign_keys = ON");
+    // A row already holding the shared id (left by an earlier account of the shared database that
+    // was deleted there) steps aside first, to a number no shared id takes.
+    db_->Prepare("UPDATE accounts SET id = -id, name_key = '#' || id WHERE id = ?").BindAll(sharedId).Run();
+    db_->Prepare("UPDATE characters SET account_id = -account_id WHERE account_id = ?").BindAll(sharedId).Run();
+    db_->Prepare("UPDATE accounts SET id = ?, password_hash = '', access = 0 WHERE id = ?").BindAll(sharedId, accountId).Run();
+    db_->Prepare("UPDATE characters SET account_id = ? WHERE account_id = ?").BindAll(sharedId, accountId).Run();
+    t.Commit();
 }
 
 bool SqliteStorage::SetAccess(std::string_view accountName, int level)

@@ -7,12 +7,15 @@
 #include <vector>
 #include <string>
 
+#include "server/storage/account_store.h"
 #include "server/storage/sqlite.h"
 #include "server/storage/storage.h"
 
 namespace orv::server {
 
-class SqliteStorage : public Storage {
+// Also the AccountStore of a world that keeps its accounts itself (accounts = sqlite): the same
+// tables, through a connection of the account worker's own.
+class SqliteStorage : public Storage, public AccountStore {
 public:
     // Opens (creating it, readable by its owner only) and migrates the database file.
     // Throws StorageError when it cannot.
@@ -36,11 +39,29 @@ public:
     // the tests of how the server meets a storage that cannot change.
     void RefuseWrites();
 
+    const std::string& Path() const { return path_; }
+
+    // Where the world's accounts are: "sqlite" (here, the default) or "postgresql" (moved to a
+    // shared database: the rows here are then only what the characters refer to).
+    std::string AccountsPlace();
+    void SetAccountsPlace(std::string_view place);
+    // Moving the accounts out (--move-accounts): the accounts still kept here are first set aside
+    // to negative numbers, which no shared id takes; then listed whole (a moved one has no hash
+    // left); then each moved one renumbered to its shared id, its characters following.
+    void SetAsideKeptAccounts();
+    std::vector<Account> AccountsKeptHere();
+    void Renumber(long long accountId, long long sharedId);
+
     std::optional<Account> FindAccount(std::string_view name) override;
+    std::optional<Account> FindAccountById(long long accountId) override;
     AddResult AddAccount(std::string_view name, std::string_view passwordHash) override;
     bool DeleteAccount(long long accountId) override;
+    AccountDeleted DeleteAccount(long long accountId, std::string_view world) override;
+    void KeepAccount(long long accountId, std::string_view name) override;
     bool SetAccess(std::string_view accountName, int level) override;
     void SetPasswordHash(long long accountId, std::string_view passwordHash) override;
+    // One world only: its own characters go with the account.
+    void HoldsCharacters(long long, std::string_view, bool) override {}
 
     std::vector<Character> Characters(long long accountId) override;
     AddResult AddCharacter(long long accountId, Character& character) override;
@@ -81,6 +102,7 @@ private:
     void WriteShop(int number, const ShopRec& shop);
     void WriteSpell(int number, const SpellRec& spell);
     std::unique_ptr<Database> db_;
+    std::string path_;
 };
 
 }  // namespace orv::server

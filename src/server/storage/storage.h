@@ -1,5 +1,5 @@
-// The one narrow interface through which the server keeps its data: accounts, characters, the
-// world's definitions and maps, and bans. Every change is committed before the call returns, so
+// The one narrow interface through which the server keeps its world's data: characters, the
+// world's definitions and maps, the audit. Every change is committed before the call returns, so
 // what a player is told afterwards survives the server being killed. Failures throw StorageError.
 #pragma once
 
@@ -36,14 +36,12 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
-    // Accounts. Names are compared by NameKey.
-    virtual std::optional<Account> FindAccount(std::string_view name) = 0;
-    virtual AddResult AddAccount(std::string_view name, std::string_view passwordHash) = 0;
-    // Deletes the account with all its characters; false when there was none.
+    // Accounts themselves (names, hashes, access, bans) are an AccountStore's (account_store.h).
+    // The world keeps a row per account that has characters here, which they refer to.
+    // Deletes the account's row here with all its characters; false when there was none.
     virtual bool DeleteAccount(long long accountId) = 0;
-    virtual bool SetAccess(std::string_view accountName, int level) = 0;
-    // Replaces the account's password hash (a stronger one for the same password).
-    virtual void SetPasswordHash(long long accountId, std::string_view passwordHash) = 0;
+    // Makes sure the world has the row of that account (same id, its name now), for its characters.
+    virtual void KeepAccount(long long accountId, std::string_view name) = 0;
 
     // Characters of an account, in slot order (only the slots that hold one).
     virtual std::vector<Character> Characters(long long accountId) = 0;
@@ -65,16 +63,9 @@ public:
     virtual World LoadWorld() = 0;
     virtual void SaveMap(int number, const MapRec& map) = 0;
 
-    // Bans, read from the file at every check, so a change by another process counts at once.
-    virtual bool IsBanned(BanKind kind, std::string_view value) = 0;
-    virtual void AddBan(const Ban& ban) = 0;
-    virtual std::vector<Ban> Bans() = 0;
-    virtual void ClearBans() = 0;
-    // Lifts the ban of that account (by NameKey) or address; how many were lifted.
-    virtual int RemoveBan(std::string_view accountOrAddress) = 0;
-
     // Administration (additive to the above).
-    // The account that owns the character of that name (compared by NameKey).
+    // The account that owns the character of that name (compared by NameKey): its id and name (the
+    // access level and hash are the AccountStore's).
     virtual std::optional<Account> AccountOfCharacter(std::string_view characterName) = 0;
     // One definition, written whole in one transaction; a blank name removes it.
     virtual void SaveItem(int number, const ItemRec& item) = 0;
