@@ -141,6 +141,8 @@ public:
             status = PQconnectPoll(conn_);
         }
         if (PQsetnonblocking(conn_, 1) != 0) Fail("cannot connect");
+        // The server's notices (a table that exists already) are not the log's business.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     }
     ~Connection() { PQfinish(conn_); }
 
@@ -151,8 +153,12 @@ public:
     {
         std::vector<const char*> values;
         for (const std::string& p : params) values.push_back(p.c_str());
-        if (!PQsendQueryParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
-            Fail("cannot send");
+        // Without parameters, the simple protocol: the program's own fixed text, which may hold
+        // several statements (a migration step).
+        const int sent = values.empty() ? PQsendQuery(conn_, sql)
+                                        : PQsendQueryParams(conn_, sql, static_cast<int>(values.size()), nullptr,
+                                              values.data(), nullptr, nullptr, 0);
+        if (!sent) Fail("cannot send");
         for (;;) {
             const int flushed = PQflush(conn_);
             if (flushed == 0) break;

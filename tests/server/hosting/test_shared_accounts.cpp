@@ -1,0 +1,194 @@
+// Several worlds, one account: real orvane-server processes sharing the accounts of a real
+// PostgreSQL cluster, each with its own SQLite world database.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "postgres_cluster.h"
+#include "server_process.h"
+#include "test_client.h"
+
+namespace orv::test {
+namespace {
+
+const std::string kTryLater = "alertmsg|The account server cannot be reached just now. Please try again later.";
+
+std::string AskOn(TestClient& c, const std::vector<std::string>& request)
+{
+    c.Send(request);
+    const auto reply = c.Next(8000);
+    return reply ? Readable(*reply) : std::string("(nothing)");
+}
+
+std::string Login(TestClient& c, const std::string& name, const std::string& password = "pw")
+{
+    return AskOn(c, {"login", name, password, "3", "0", "3"});
+}
+
+// Logs in and enters the game with the character in slot 1; true when in.
+bool Enter(TestClient& c)
+{
+    c.Send({"usechar", "1"});
+    if (!c.Until("checkformap", nullptr, 8000)) return false;
+    c.Send({"needmap", "yes"});
+    return c.Until("ingame", nullptr, 8000).has_value();
+}
+
+class SharedAccounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cluster.Start()) GTEST_SKIP() << "no PostgreSQL: " << cluster.Error();
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (ServerProcess* w : {&north, &south}) std::cerr << "world log:\n" << w->Log();
+    }
+    QStringList Shared(const char* world) const
+    {
+        return {"--accounts", QString::fromStdString(cluster.Url()), "--world-name", world, "--accounts-timeout", "1500"};
+    }
+
+    PostgresCluster cluster;
+    ServerProcess north, south;
+};
+
+TEST_F(SharedAccounts, OneAccountOnTwoWorldsWithACharacterOfItsOwnOnEachAndBansThatTravel)
+{
+    ASSERT_TRUE(north.Start(Shared("North"))) << north.Log();
+    ASSERT_TRUE(south.Start(Shared("South"))) << south.Log();
+
+    // Made on the first world, it logs in on the second, where it has no character yet.
+    TestClient a(north.Port());
+    EXPECT_EQ(AskOn(a, {"newaccount", "Ann", "pw"}), "alertmsg|Your account has been created!");
+    EXPECT_EQ(Login(a, "ann"), "allchars|||0|||0|||0");
+    EXPECT_EQ(NameOf(AskOn(a, {"addchar", "Anna", "0", "0", "1"})), "allchars");
+    TestClient b(south.Port());
+    const std::string there = Login(b, "Ann");
+    EXPECT_EQ(there.find("Anna"), std::string::npos) << there;
+    EXPECT_EQ(AskOn(b, {"newaccount", "ANN", "other"}), "alertmsg|Sorry, that account name is already taken.");
+    const std::string own = AskOn(b, {"addchar", "Annie", "0", "0", "1"});
+    EXPECT_NE(own.find("Annie"), std::string::npos) << own;
+    EXPECT_EQ(own.find("Anna"), std::string::npos) << own;
+    EXPECT_EQ(Login(b, "Ann", "wrong"), "alertmsg|Wrong account name or password.");
+
+    // Deleting the account from one world is refused while another world holds characters of it.
+    TestClient d(south.Port());
+    EXPECT_EQ(AskOn(d, {"delaccount", "Ann", "pw"}),
+        "alertmsg|This account still has characters on another world. Delete them there first.");
+
+    // An administrator of the community (levels are shared) bans a player on the first world;
+    // the ban holds on the second.
+    TestClient boss(north.Port()), cat(north.Port());
+    EXPECT_EQ(AskOn(boss, {"newaccount", "Boss", "pw"}), "alertmsg|Your account has been created!");
+    EXPECT_EQ(AskOn(cat, {"newaccount", "Cat", "pw"}), "alertmsg|Your account has been created!");
+    std::string out;
+    ASSERT_EQ(north.RunOnce(Shared("North") + QStringList{"--grant-access", "boss", "4"}, &out), 0) << out;
+    for (const auto& [client, name, hero] : {std::tuple{&boss, "Boss", "Bossy"}, std::tuple{&cat, "Cat", "Catty"}}) {
+        ASSERT_EQ(NameOf(Login(*client, name)), "allchars");
+        ASSERT_EQ(NameOf(AskOn(*client, {"addchar", hero, "0", "0", "1"})), "allchars");
+        ASSERT_TRUE(Enter(*client));
+    }
+    boss.Send({"BANPLAYER", "Catty"});
+    EXPECT_TRUE(cat.WaitClosed(8000));
+    TestClient again(south.Port());
+    EXPECT_EQ(Login(again, "Cat"), "alertmsg|You are banned from this server.");
+    // And the level given on one world counts on the other.
+    TestClient bossThere(south.Port());
+    ASSERT_EQ(NameOf(Login(bossThere, "Boss")), "allchars");
+    ASSERT_EQ(NameOf(AskOn(bossThere, {"addchar", "Bossa", "0", "0", "1"})), "allchars");
+    ASSERT_TRUE(Enter(bossThere));
+    bossThere.Quiet(300);
+    EXPECT_EQ(AskOn(bossThere, {"BANLIST"}), "playermsg|1: account cat (by Boss)|14");
+}
+
+TEST_F(SharedAccounts, TheSharedDatabaseDownLeavesPlayersPlayingRefusesLoginsAndComesBack)
+{
+    ASSERT_TRUE(north.Start(Shared("North"))) << north.Log();
+    ASSERT_TRUE(south.Start(Shared("South"))) << south.Log();
+    TestClient ann(north.Port()), bob(south.Port());
+    for (const auto& [client, name, hero] : {std::tuple{&ann, "Ann", "Anna"}, std::tuple{&bob, "Bob", "Bobby"}}) {
+        ASSERT_EQ(AskOn(*client, {"newaccount", name, "pw"}), "alertmsg|Your account has been created!");
+        ASSERT_EQ(NameOf(Login(*client, name)), "allchars");
+        ASSERT_EQ(NameOf(AskOn(*client, {"addchar", hero, "0", "0", "1"})), "allchars");
+        ASSERT_TRUE(Enter(*client));
+    }
+
+    cluster.Stop();
+    // In the game, play goes on on both worlds: the world answers as before.
+    for (TestClient* player : {&ann, &bob}) {
+        player->Quiet(200);
+        player->Send({"WHOSONLINE"});
+        EXPECT_TRUE(player->Next(3000).has_value());
+        EXPECT_TRUE(player->Connected());
+    }
+    // Logins and new accounts are told to try again later, within the time-out.
+    for (ServerProcess* world : {&north, &south}) {
+        TestClient late(world->Port());
+        EXPECT_EQ(Login(late, "Ann"), kTryLater);
+        EXPECT_EQ(AskOn(late, {"newaccount", "Dan", "pw"}), kTryLater);
+    }
+    EXPECT_TRUE(north.Running());
+    EXPECT_TRUE(south.Running());
+
+    // When it is back, the worlds reconnect by themselves; nothing told was lost.
+    ASSERT_TRUE(cluster.Start()) << cluster.Error();
+    TestClient back(south.Port());
+    std::string answer;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        answer = Login(back, "Ann");
+        if (answer != kTryLater) break;
+        back.Quiet(250);
+    }
+    EXPECT_EQ(NameOf(answer), "allchars") << answer;
+    TestClient again(north.Port());
+    ann.Close();
+    const std::string chars = Login(again, "Ann");
+    EXPECT_NE(chars.find("Anna"), std::string::npos) << chars;
+    EXPECT_EQ(AskOn(again, {"newaccount", "Dan", "pw"}), "alertmsg|Your account has been created!");
+}
+
+TEST_F(SharedAccounts, MovingTheAccountsOfOneWorldCopiesThemAndReportsNamesTakenThere)
+{
+    // A world with its own accounts, and a shared database where one of its names is taken.
+    ASSERT_TRUE(north.Start()) << north.Log();
+    TestClient old(north.Port());
+    for (const char* name : {"Old", "Dup"}) {
+        ASSERT_EQ(AskOn(old, {"newaccount", name, "pw"}), "alertmsg|Your account has been created!");
+    }
+    ASSERT_EQ(NameOf(Login(old, "Old")), "allchars");
+    ASSERT_EQ(NameOf(AskOn(old, {"addchar", "Oldie", "0", "0", "1"})), "allchars");
+    ASSERT_TRUE(south.Start(Shared("South"))) << south.Log();
+    TestClient other(south.Port());
+    ASSERT_EQ(AskOn(other, {"newaccount", "dup", "theirs"}), "alertmsg|Your account has been created!");
+    old.Close();
+    north.Stop();
+
+    // Not moved blindly onto the world's own: a shared world refuses to start before the move.
+    std::string out;
+    EXPECT_NE(north.RunOnce(Shared("North") + QStringList{"--bans"}, &out), 0);
+    EXPECT_NE(out.find("--move-accounts"), std::string::npos) << out;
+
+    EXPECT_EQ(north.RunOnce({"--move-accounts", QString::fromStdString(cluster.Url()), "--world-name", "North"}, &out), 3);
+    EXPECT_NE(out.find("1 accounts moved"), std::string::npos) << out;
+    EXPECT_NE(out.find("'Dup'"), std::string::npos) << out;
+
+    ASSERT_TRUE(north.Start(Shared("North"))) << north.Log();
+    TestClient moved(north.Port());
+    const std::string chars = Login(moved, "Old");
+    EXPECT_NE(chars.find("Oldie"), std::string::npos) << chars;
+    // The name taken there is the shared one's: its password, and none of this world's characters.
+    TestClient dup(north.Port());
+    EXPECT_EQ(Login(dup, "Dup", "pw"), "alertmsg|Wrong account name or password.");
+    EXPECT_EQ(NameOf(Login(dup, "Dup", "theirs")), "allchars");
+    // A world whose accounts moved does not start on its own accounts again.
+    north.Stop();
+    EXPECT_NE(north.RunOnce({"--bans"}, &out), 0);
+    EXPECT_NE(out.find("shared database"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace orv::test
