@@ -313,6 +313,13 @@ int main(int argc, char** argv)
         serverOptions.seed = options->seed;
         serverOptions.worldName = options->worldName;
         serverOptions.accountsTimeout = std::chrono::milliseconds(options->accountsTimeout);
+        if (options->readOnlyDb) {
+            serverOptions.openAccounts = [path = dbPath]() -> std::unique_ptr<AccountStore> {
+                auto file = std::make_unique<SqliteStorage>(path);
+                file->RefuseWrites();
+                return file;
+            };
+        }
         if (sharedAccounts) {
             shared.reset();  // the worker makes its own connection
             serverOptions.openAccounts = [postgres]() -> std::unique_ptr<AccountStore> {

@@ -92,11 +92,12 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
 {
     const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
     const long long accountId = account ? account->id : 0;
+    const std::string checkedKey = account ? NameKey(account->name) : std::string();
     const bool started = StartHashing(s, c, request,
         [&](auto wanted, auto done) {
             return s.passwords().Verify(c.source, hash, std::string(password), std::move(wanted), std::move(done));
         },
-        [&s, request, key, accountId, answer](Connection& c, const Checked& checked) {
+        [&s, request, key, accountId, checkedKey, answer](Connection& c, const Checked& checked) {
             if (!checked.matches) {
                 Counted(s, request, "wrong");
                 return Refuse(c, request, WrongLogin);
@@ -106,8 +107,10 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
             const std::string address = c.address;
             AccountCall<Current>(
                 s, c, request,
-                [accountId, upgraded = checked.upgraded, address](AccountStore& store) {
+                [accountId, checkedKey, upgraded = checked.upgraded, address](AccountStore& store) {
                     Current now{store.FindAccountById(accountId)};
+                    // Renamed meanwhile: the name given is no longer this account's.
+                    if (now.account && NameKey(now.account->name) != checkedKey) now.account.reset();
                     if (!now.account) return now;
                     if (upgraded) store.SetPasswordHash(accountId, *upgraded);
                     now.banned = store.IsBanned(BanKind::Account, NameKey(now.account->name)) ||
@@ -121,23 +124,37 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
                     }
                     answer(c, *now.account, now.banned);
                 },
-                [&s, request](Connection& c) {
+                [&s, request, key](Connection& c) {
+                    s.accountThrottle().Success(key);
+                    s.addressThrottle().Refund(c.source);
                     Counted(s, request, "unavailable");
                     Refuse(c, request, AccountsTryLater);
                 });
         });
-    if (!started) return;
+    (void)started;
+}
+
+// An attempt counts from the moment it is taken on, before its account is even looked up, so
+// that guesses sent at once are slowed down as they arrive.
+void CountAttempt(Server& s, const Connection& c, const std::string& key)
+{
     s.accountThrottle().Attempt(key, s.Now());
     s.addressThrottle().Attempt(c.source, s.Now());
 }
 
 // Looks the account up by name on the worker, then goes on with it (none: no such account).
+// An attempt the accounts could not answer is no guess: it is not held against the account.
 template <class Answer>
-void FindThen(Server& s, Connection& c, std::string_view request, const std::string& name, Answer answer)
+void FindThen(Server& s, Connection& c, std::string_view request, const std::string& name, Answer answer,
+    const std::string& key = {})
 {
     AccountCall<std::optional<Account>>(
         s, c, request, [name](AccountStore& store) { return store.FindAccount(name); }, answer,
-        [&s, request](Connection& c) {
+        [&s, request, key](Connection& c) {
+            if (!key.empty()) {
+                s.accountThrottle().Success(key);
+                s.addressThrottle().Refund(c.source);
+            }
             Counted(s, request, "unavailable");
             Refuse(c, request, AccountsTryLater);
         });
@@ -192,6 +209,7 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "delaccount", WrongLogin);
     const std::string key = AttemptKey(trimmed, c);
     if (Throttled(s, c, "delaccount", key)) return;
+    CountAttempt(s, c, key);
 
     FindThen(s, c, "delaccount", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
         CheckAccountPassword(s, c, "delaccount", key, found, password, [&s](Connection& c, const Account& account, bool) {
@@ -220,7 +238,7 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
                     c.Send(AlertMsg("Your account has been deleted."));
                 });
         });
-    });
+    }, key);
 }
 
 void HandleLogin(Server& s, Connection& c, const Fields& f)
@@ -242,6 +260,7 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
     if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "login", WrongLogin);
     const std::string key = AttemptKey(trimmed, c);
     if (Throttled(s, c, "login", key) || TooManySessions(s, c, "login")) return;
+    CountAttempt(s, c, key);
 
     FindThen(s, c, "login", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
         CheckAccountPassword(s, c, "login", key, found, password, [&s](Connection& c, const Account& account, bool banned) {
@@ -259,7 +278,7 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
             Log("connection " + std::to_string(c.id) + ": account " + account.name + " logged in");
             c.Send(AllChars(s.storage().Characters(account.id), s.world().Definitions()));
         });
-    });
+    }, key);
 }
 
 }  // namespace orv::server

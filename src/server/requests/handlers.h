@@ -84,7 +84,7 @@ void Refuse(Connection& c, std::string_view request, const std::string& text);
 
 // What a player is told when the accounts cannot be reached (or answer too slowly).
 inline constexpr const char* AccountsTryLater =
-    "The account server cannot be reached just now. Please try again later.";
+    "The server could not reach its database. Please try again later.";
 
 // Runs `work` on the account worker for the connection: its further requests wait meanwhile. The
 // answer runs on the connection if it is still there, then its waiting requests go on; when the

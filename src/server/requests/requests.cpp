@@ -152,7 +152,7 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
         [entry](Connection& c) {
             Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) +
                 ": the accounts cannot be reached");
-            c.Send(ChatLine("The account server cannot be reached just now. Please try again later.", ColourRed));
+            c.Send(ChatLine(AccountsTryLater, ColourRed));
         });
 }
 

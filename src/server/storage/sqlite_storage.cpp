@@ -387,6 +387,10 @@ AccountDeleted SqliteStorage::DeleteAccount(long long accountId, std::string_vie
 
 void SqliteStorage::KeepAccount(long long accountId, std::string_view name)
 {
+    // Mostly there already, as it is: nothing to write.
+    Statement there = db_->Prepare("SELECT 1 FROM accounts WHERE id = ? AND name = ? AND name_key = ?");
+    there.BindAll(accountId, name, NameKey(name));
+    if (there.Step()) return;
     Transaction t(*db_);
     // A row left here by an account deleted from the shared database gives up the name it held.
     db_->Prepare("UPDATE accounts SET name_key = '#' || id WHERE name_key = ? AND id <> ?")

@@ -2,6 +2,8 @@
 // PostgreSQL cluster, each with its own SQLite world database.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,7 +15,7 @@
 namespace orv::test {
 namespace {
 
-const std::string kTryLater = "alertmsg|The account server cannot be reached just now. Please try again later.";
+const std::string kTryLater = "alertmsg|The server could not reach its database. Please try again later.";
 
 std::string AskOn(TestClient& c, const std::vector<std::string>& request)
 {
@@ -188,6 +190,24 @@ TEST_F(SharedAccounts, MovingTheAccountsOfOneWorldCopiesThemAndReportsNamesTaken
     north.Stop();
     EXPECT_NE(north.RunOnce({"--bans"}, &out), 0);
     EXPECT_NE(out.find("shared database"), std::string::npos) << out;
+}
+
+TEST_F(SharedAccounts, ASharedSchemaNewerThanTheServerIsRefusedAtStartAndLeftUnchanged)
+{
+    ASSERT_TRUE(north.Start(Shared("North"))) << north.Log();
+    north.Stop();
+    const auto psql = [this](const QString& sql) {
+        QProcess p;
+        p.start("psql", {QString::fromStdString(cluster.Url()), "-tAc", sql});
+        p.waitForFinished(30000);
+        return p.readAllStandardOutput().trimmed().toStdString();
+    };
+    psql("UPDATE orvane_schema SET version = 99");
+    ASSERT_EQ(psql("SELECT version FROM orvane_schema"), "99");
+    EXPECT_FALSE(north.Start(Shared("North")));
+    EXPECT_NE(north.Log().find("schema version 99, written by a newer server"), std::string::npos) << north.Log();
+    EXPECT_EQ(psql("SELECT version FROM orvane_schema"), "99");
+    EXPECT_EQ(psql("SELECT count(*) FROM accounts"), "0");
 }
 
 }  // namespace
