@@ -16,7 +16,7 @@ import time
 SEP = b"\x00"
 END = bytes([237])
 
-# Tile numbers of the picture sheet (see src/art/catalogue.h).
+# Tile numbers of the picture sheet (see src/protocol/catalogue.h).
 GRASS, GRASS_TUFTS, GRASS_FLOWERS, DARK_GRASS = 1, 2, 3, 4
 PATH_NW, PATH_N, PATH_NE, PATH_W, PATH, PATH_E, PATH_SW, PATH_S, PATH_SE = 7, 8, 9, 14, 15, 16, 21, 22, 23
 SHORE = {(-1, -1): 28, (0, -1): 29, (1, -1): 30, (-1, 0): 35, (0, 0): 36, (1, 0): 37,

@@ -4,29 +4,22 @@
 #include <algorithm>
 #include <set>
 
+#include "protocol/catalogue.h"
 #include "server/content/world_text.h"
 #include "server/rules/reach.h"
 
 namespace orv::server::text {
 namespace {
 
-// Our picture sheets and music (src/art/catalogue.h, data/music): how many there are, and which
-// tile numbers belong on which layer.
-constexpr int TileCount = 84, SpriteCount = 18, ItemPicCount = 27, MusicCount = 5;
-const std::set<int> FringeTiles = {26, 55, 56, 57, 58, 59, 60, 63, 64, 65, 70, 71, 72};
-const std::set<int> MaskThings = {24, 25, 27, 34, 41, 48, 53, 61, 62, 66, 67, 68, 69, 73, 74, 75, 76, 77, 78, 79, 80,
-    81, 82, 83};
-const std::set<int> WaterFirst = {28, 29, 30, 35, 36, 37, 42, 43, 44};  // the second frame is 3 further
-constexpr int Torch = 77, TorchSecond = 78, Door = 53;
-const std::set<int> Walls = {49, 50, 51, 52, 54};
-const std::set<int> SolidThings = {34, 41, 48, 61, 62, 66, 67, 68, 69, 73, 74, 75, 76, 77, 79, 80, 81, 82, 83};
+namespace tile = catalogue::tile;
 
-bool WaterSecond(int n) { return WaterFirst.contains(n - 3); }
-
-std::string_view LayerOf(int n)
+std::string_view LayerName(int n)
 {
-    if (FringeTiles.contains(n)) return "fringe";
-    if (MaskThings.contains(n) || WaterFirst.contains(n) || WaterSecond(n)) return "mask";
+    switch (tile::LayerOf(n)) {
+    case tile::Layer::Fringe: return "fringe";
+    case tile::Layer::Mask: return "mask";
+    case tile::Layer::Ground: break;
+    }
     return "ground";
 }
 
@@ -45,25 +38,25 @@ void CheckPictures(const Parsed& p, Problems& problems)
     for (const auto& [n, c] : p.classes.records) {
         if (c.Has("sprite")) {
             for (const long long s : c.List("sprite"))
-                if (s >= SpriteCount)
-                    problems.Add(c.At("sprite"), "sprite " + N(s) + " is not in our sprite sheet (0.." + N(SpriteCount - 1) + ")");
-        } else if (2 * n + 1 >= SpriteCount) {
+                if (s >= catalogue::sprite::Count)
+                    problems.Add(c.At("sprite"), "sprite " + N(s) + " is not in our sprite sheet (0.." + N(catalogue::sprite::Count - 1) + ")");
+        } else if (2 * n + 1 >= catalogue::sprite::Count) {
             problems.Add(HeaderOf(c), "class " + N(n) + " has no sprite line and sprite " + N(2 * n + 1) + " does not exist");
         }
     }
     for (const auto& [n, item] : p.items.records)
-        if (item.Num("pic") >= ItemPicCount)
+        if (item.Num("pic") >= catalogue::item::Count)
             problems.Add(item.At("pic"), "item picture " + N(item.Num("pic")) + " is not in our item sheet (0.." +
-                                             N(ItemPicCount - 1) + ")");
+                                             N(catalogue::item::Count - 1) + ")");
     for (const auto& [n, npc] : p.npcs.records)
-        if (npc.Num("sprite") >= SpriteCount)
+        if (npc.Num("sprite") >= catalogue::sprite::Count)
             problems.Add(npc.At("sprite"), "sprite " + N(npc.Num("sprite")) + " is not in our sprite sheet (0.." +
-                                               N(SpriteCount - 1) + ")");
+                                               N(catalogue::sprite::Count - 1) + ")");
     for (const auto& [n, m] : p.maps) {
         const long long music = m.record.Num("music");
-        if (music > MusicCount)
+        if (music > catalogue::music::Count)
             problems.Add(m.record.At("music"), "music " + N(music) + ": there is no music" + N(music) + ".mid (1.." +
-                                                   N(MusicCount) + ")");
+                                                   N(catalogue::music::Count) + ")");
     }
 }
 
@@ -76,29 +69,30 @@ void CheckLayers(const MapFile& m, Problems& problems)
             const std::pair<std::string_view, int> layers[] = {
                 {"ground", t.Ground}, {"mask", t.Mask}, {"anim", t.Anim}, {"fringe", t.Fringe}};
             for (const auto& [layer, v] : layers) {
-                if (v >= TileCount) {
+                if (v >= tile::Count) {
                     problems.Add(where, name + ": " + std::string(layer) + " picture " + N(v) +
-                                            " is not in our tile sheet (0.." + N(TileCount - 1) + ")");
+                                            " is not in our tile sheet (0.." + N(tile::Count - 1) + ")");
                     continue;
                 }
-                if (layer == "ground" && LayerOf(v) != "ground")
-                    problems.Add(where, name + ": picture " + N(v) + " belongs on the " + std::string(LayerOf(v)) +
+                if (layer == "ground" && tile::LayerOf(v) != tile::Layer::Ground)
+                    problems.Add(where, name + ": picture " + N(v) + " belongs on the " + std::string(LayerName(v)) +
                                             " layer, not ground");
-                if (layer == "mask" && v && (LayerOf(v) != "mask" || WaterSecond(v) || v == TorchSecond))
+                if (layer == "mask" && v && (tile::LayerOf(v) != tile::Layer::Mask || tile::IsWaterSecondFrame(v) || v == tile::TorchB))
                     problems.Add(where, name + ": picture " + N(v) + " does not belong on the mask layer");
-                if (layer == "anim" && v && !((WaterSecond(v) && t.Mask == v - 3) || (v == TorchSecond && t.Mask == Torch)))
+                if (layer == "anim" && v &&
+                    !((tile::IsWaterSecondFrame(v) && t.Mask == v - tile::WaterAnimStep) || (v == tile::TorchB && t.Mask == tile::Torch)))
                     problems.Add(where, name + ": anim " + N(v) + " must be the second frame of the mask " + N(t.Mask));
-                if (layer == "fringe" && v && LayerOf(v) != "fringe")
+                if (layer == "fringe" && v && tile::LayerOf(v) != tile::Layer::Fringe)
                     problems.Add(where, name + ": picture " + N(v) + " does not belong on the fringe layer");
             }
-            if (WaterFirst.contains(t.Mask) && t.Anim != t.Mask + 3)
-                problems.Add(where, name + ": water " + N(t.Mask) + " needs its second frame " + N(t.Mask + 3) + " on anim");
-            if (t.Mask == Torch && t.Anim != TorchSecond)
-                problems.Add(where, name + ": the torch needs its second frame " + N(TorchSecond) + " on anim");
-            const bool solid = Walls.contains(t.Ground) || WaterFirst.contains(t.Mask) || SolidThings.contains(t.Mask);
+            if (tile::IsWaterFirstFrame(t.Mask) && t.Anim != t.Mask + tile::WaterAnimStep)
+                problems.Add(where, name + ": water " + N(t.Mask) + " needs its second frame " + N(t.Mask + tile::WaterAnimStep) + " on anim");
+            if (t.Mask == tile::Torch && t.Anim != tile::TorchB)
+                problems.Add(where, name + ": the torch needs its second frame " + N(tile::TorchB) + " on anim");
+            const bool solid = tile::IsWall(t.Ground) || tile::IsWaterFirstFrame(t.Mask) || tile::IsSolidThing(t.Mask);
             if (solid && t.Type != TileBlocked)
                 problems.Add(where, name + " shows a wall, water or a solid thing but is not blocked");
-            if (t.Mask == Door && t.Type != TileBlocked && t.Type != TileKey && t.Type != TileWarp)
+            if (t.Mask == tile::Door && t.Type != TileBlocked && t.Type != TileKey && t.Type != TileWarp)
                 problems.Add(where, name + ": a door must be blocked, a key tile or a warp");
         }
     }

@@ -268,6 +268,12 @@ TEST(WorldChecks, AWorldThatBreaksAnyRuleOfPlayIsReportedWhereItBreaksIt)
             "tile (1,6): picture 59 does not belong on the mask layer"},
         {"music that does not exist", "maps/007-goblin-cave.txt", "music     3", "music     9",
             "maps/007-goblin-cave.txt:7: music 9: there is no music9.mid (1..5)"},
+        {"water without its second frame", "maps/004-lakeshore.txt", "legend 5 mask=36 anim=39", "legend 5 mask=36",
+            ": water 36 needs its second frame 39 on anim"},
+        {"a window a player walks through", "maps/004-lakeshore.txt", "legend n ground=52 type=blocked", "legend n ground=52",
+            "tile (12,9) shows a wall, water or a solid thing but is not blocked"},
+        {"a torch's second frame alone on the mask", "maps/004-lakeshore.txt", "legend G mask=80 type=blocked",
+            "legend G mask=78 type=blocked", "picture 78 does not belong on the mask layer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
