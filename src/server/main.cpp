@@ -205,9 +205,9 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!ApplyLogSettings(*options, error)) return Fail(error);
-    QHostAddress address(QHostAddress::Any);
-    if (!options->listen.empty() && !address.setAddress(QString::fromStdString(options->listen)))
-        return Fail("--listen needs an IP address, not '" + options->listen + "'");
+    // Every value was checked by ParseOptions: the address is one.
+    const QHostAddress address = options->listen.empty() ? QHostAddress(QHostAddress::Any)
+                                                         : QHostAddress(QString::fromStdString(options->listen));
     if (!InitPasswords()) return Fail("libsodium could not be initialised");
     if (!options->checkWorld.empty()) return CheckWorldFolder(options->checkWorld);
 

@@ -1,6 +1,9 @@
 // Parsing the command line and the configuration file, both through one table of options.
 #include "server/options.h"
 
+#include <QHostAddress>
+#include <QString>
+
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -25,9 +28,11 @@ std::optional<double> Decimal(const std::string& text, double lo, double hi)
     return value;
 }
 
-// What an option is: a setting (also a key of the configuration file), an action that runs once
-// and exits, or a switch for tests only (in neither the help nor the file).
-enum class Kind { Setting, Action, Testing };
+// What an option is: a setting of the server (also a key of the configuration file); a choice for
+// this start only (where the settings come from, what a new database is filled with), given on
+// the command line; an action that runs once and exits instead of serving (at most one at a time);
+// or a switch for tests only (in neither the help nor the file).
+enum class Kind { Setting, ThisStart, Action, Testing };
 
 struct Option {
     const char* name;   // without the leading "--"
@@ -43,6 +48,12 @@ bool Refuse(std::string& error, const std::string& text)
 {
     error = text;
     return false;
+}
+
+bool IsAddress(const std::string& text)
+{
+    QHostAddress address;
+    return address.setAddress(QString::fromStdString(text));
 }
 
 // Applies a time-out in milliseconds of a test option to its member.
@@ -67,12 +78,16 @@ const std::vector<Option>& Table()
                 return true;
             }},
         {"listen", "ADDR", 1, Kind::Setting, "the address to listen on (default: every interface)",
-            [](Options& o, const std::vector<std::string>& v, std::string&) { o.listen = v[0]; return true; }},
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                if (!IsAddress(v[0])) return Refuse(e, "--listen needs an IP address, not '" + v[0] + "'");
+                o.listen = v[0];
+                return true;
+            }},
         {"db", "FILE", 1, Kind::Setting,
             "the database file (default: orvane.db in the user's data folder);\n"
             "a new file is filled with the default world",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.db = v[0]; return true; }},
-        {"config", "FILE", 1, Kind::Action,
+        {"config", "FILE", 1, Kind::ThisStart,
             "reads the settings from FILE, 'key = value' lines whose keys are the\n"
             "settings' names below; a flag on the command line overrides the file",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.config = v[0]; return true; }},
@@ -95,7 +110,16 @@ const std::vector<Option>& Table()
         {"metrics", "ADDR:PORT", 1, Kind::Setting,
             "serves GET /metrics (Prometheus) and GET /status (JSON) over HTTP\n"
             "there (default: off; keep it on 127.0.0.1)",
-            [](Options& o, const std::vector<std::string>& v, std::string&) { o.metrics = v[0]; return true; }},
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                // ADDR:PORT, the address in brackets where it is IPv6 ("[::1]:9100").
+                const auto colon = v[0].rfind(':');
+                std::string host = colon == std::string::npos ? "" : v[0].substr(0, colon);
+                if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+                if (colon == std::string::npos || !WholeNumber(v[0].substr(colon + 1), 0, 65535) || !IsAddress(host))
+                    return Refuse(e, "--metrics needs ADDR:PORT, e.g. 127.0.0.1:9100, not '" + v[0] + "'");
+                o.metrics = v[0];
+                return true;
+            }},
         {"log-format", "text|json", 1, Kind::Setting, "the log's lines: text (default) or JSON objects",
             [](Options& o, const std::vector<std::string>& v, std::string& e) {
                 if (v[0] != "text" && v[0] != "json") return Refuse(e, "--log-format is text or json, not '" + v[0] + "'");
@@ -112,7 +136,7 @@ const std::vector<Option>& Table()
             "checks the database (integrity, schema version) without changing it;\n"
             "exits non-zero on damage",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.checkDb = true; return true; }},
-        {"world", "DIR", 1, Kind::Action, "fills a new database from that world folder instead of the built-in world",
+        {"world", "DIR", 1, Kind::ThisStart, "fills a new database from that world folder instead of the built-in world",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.worldFolder = v[0]; return true; }},
         {"check-world", "DIR", 1, Kind::Action,
             "checks a world folder (docs/world-format.md): each error as FILE:LINE: text;\n"
@@ -217,13 +241,21 @@ const Option* Find(const std::string& name)
     return nullptr;
 }
 
-// Applies the arguments in order; the later of two values of one option wins.
+// Applies the arguments in order; the later of two values of one option wins. Two different
+// actions are refused: only one of them would run.
 bool Apply(Options& options, const std::vector<std::string>& args, std::string& error)
 {
+    const Option* action = nullptr;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const Option* option = arg == "-h" ? Find("help") : arg.starts_with("--") ? Find(arg.substr(2)) : nullptr;
         if (!option) return Refuse(error, "unknown argument '" + arg + "'");
+        if (option->kind == Kind::Action && option != Find("help") && option != Find("version")) {
+            if (action && action != option)
+                return Refuse(error, std::string("--") + action->name + " and --" + option->name +
+                                         " are two actions; give one at a time");
+            action = option;
+        }
         std::vector<std::string> values;
         if (option->values < 0) {
             // The count is optional: a following argument that is a number is taken as it.
@@ -328,7 +360,9 @@ std::string Usage()
         }
     };
     list(Kind::Setting);
-    text += "\nActions and other options:\n";
+    text += "\nFor this start only:\n";
+    list(Kind::ThisStart);
+    text += "\nActions (each runs once and exits; one at a time):\n";
     list(Kind::Action);
     text += "\nSignals: SIGTERM or SIGINT stop the server cleanly; SIGHUP re-reads the configuration\n"
             "file's backup and log settings and reopens the log file.\n";

@@ -154,6 +154,20 @@ TEST_F(Hosting, ANewerDatabaseIsRefusedAndLeftAsItWas)
     }
 }
 
+// Every option's value is checked before anything starts: a metrics address that is none stops
+// the server before the game's port is open, as a listening address that is none does.
+TEST_F(Hosting, AValueThatDoesNotFitStopsTheServerBeforeItListens)
+{
+    server.Stop();
+    for (const QStringList& bad : {QStringList{"--port", "0", "--metrics", "127.0.0.1:none"},
+             QStringList{"--port", "0", "--metrics", "nowhere:9100"}, QStringList{"--port", "0", "--listen", "localhost"}}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        std::string output;
+        EXPECT_EQ(server.RunOnce(bad, &output), 2) << output;
+        EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+    }
+}
+
 TEST_F(Hosting, TheConfigurationFileItsOverrideAndAReload)
 {
     server.Stop();
