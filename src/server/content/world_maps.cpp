@@ -54,7 +54,7 @@ bool ParseSetting(std::string_view word, char symbol, const std::string& where, 
         problems.Add(where, "setting '" + std::string(word) + "' needs the form KEY=VALUE");
         return false;
     }
-    const std::string key = Lower(word.substr(0, equals));
+    const std::string key = FoldCase(word.substr(0, equals));
     const std::string_view value = word.substr(equals + 1);
     if (std::find(SettingKeys.begin(), SettingKeys.end(), key) == SettingKeys.end()) {
         std::string list;
@@ -161,7 +161,7 @@ std::optional<MapFile> ParseMapFile(const std::map<std::string, std::string>& fi
         if (IsSkippable(line.text)) continue;
         const std::string_view body = StripLeft(line.text);
         const auto words = Words(StripComment(body));
-        const std::string head = Lower(words[0]);
+        const std::string head = FoldCase(words[0]);
         const std::string where = Loc(path, line.number);
 
         if (!map) {

@@ -84,14 +84,6 @@ std::vector<std::string_view> Words(std::string_view text)
     return words;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 namespace {
 
 bool IsNumberWord(std::string_view word)
@@ -138,7 +130,7 @@ std::optional<long long> ParseNumber(std::string_view word, const std::string& w
 std::optional<long long> ParseEnum(std::string_view word, std::span<const std::string_view> names,
     const std::string& where, Problems& problems, std::string_view field)
 {
-    const std::string lower = Lower(word);
+    const std::string lower = FoldCase(word);
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == lower) return static_cast<long long>(i);
     if (IsNumberWord(word)) {
@@ -190,7 +182,7 @@ void ParseField(Record& record, std::span<const FieldRule> fields, int line, std
     while (keyEnd < text.size() && !IsBlank(text[keyEnd])) ++keyEnd;
     const std::string_view rawKey = text.substr(0, keyEnd);
     const std::string_view rest = StripLeft(text.substr(keyEnd));
-    const std::string key = Lower(rawKey);
+    const std::string key = FoldCase(rawKey);
 
     const auto rule = std::find_if(fields.begin(), fields.end(), [&](const FieldRule& f) { return f.name == key; });
     if (rule == fields.end()) {
@@ -252,8 +244,8 @@ void ParseField(Record& record, std::span<const FieldRule> fields, int line, std
     case Kind::Number: value = ParseNumber(words[0], where, problems, key, rule->range); break;
     case Kind::Enum: value = ParseEnum(words[0], rule->names, where, problems, key); break;
     case Kind::ClassReq:
-        value = Lower(words[0]) == "all" ? std::optional<long long>(0)
-                                         : ParseNumber(words[0], where, problems, key, ByteRange);
+        value = FoldCase(words[0]) == "all" ? std::optional<long long>(0)
+                                            : ParseNumber(words[0], where, problems, key, ByteRange);
         break;
     default: break;
     }
@@ -291,7 +283,7 @@ RecordFile ParseRecordFile(const std::map<std::string, std::string>& files, cons
         if (IsSkippable(line.text)) continue;
         const std::string_view body = StripLeft(line.text);
         const auto words = Words(StripComment(body));
-        const std::string head = Lower(words[0]);
+        const std::string head = FoldCase(words[0]);
         if (std::find(RecordKinds.begin(), RecordKinds.end(), head) != RecordKinds.end()) {
             const std::string where = Loc(path, line.number);
             if (current) CheckRequired(*current, required, problems);

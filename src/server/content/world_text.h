@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "protocol/fold_case.h"
 #include "protocol/records.h"
 #include "server/rules/definitions.h"
 
@@ -39,7 +40,6 @@ std::string_view StripLeft(std::string_view text);
 std::string_view StripRight(std::string_view text);
 std::string_view StripComment(std::string_view text);  // cuts at a '#' that follows a blank
 std::vector<std::string_view> Words(std::string_view text);
-std::string Lower(std::string_view text);
 
 struct Range {
     long long lo;

@@ -25,7 +25,7 @@ void Counted(Server& s, std::string_view request, const char* result)
 
 // Attempts on an account are counted per address as well: strangers' failures never slow down
 // the owner at another address.
-std::string AttemptKey(const std::string& name, const Connection& c) { return NameKey(name) + " from " + c.source; }
+std::string AttemptKey(const std::string& name, const Connection& c) { return FoldCase(name) + " from " + c.source; }
 
 // Attempts slow down per account and address, and per address.
 bool Throttled(Server& s, Connection& c, std::string_view request, const std::string& key)
@@ -92,7 +92,7 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
 {
     const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
     const long long accountId = account ? account->id : 0;
-    const std::string checkedKey = account ? NameKey(account->name) : std::string();
+    const std::string checkedKey = account ? FoldCase(account->name) : std::string();
     const bool started = StartHashing(s, c, request,
         [&](auto wanted, auto done) {
             return s.passwords().Verify(c.source, hash, std::string(password), std::move(wanted), std::move(done));
@@ -110,10 +110,10 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
                 [accountId, checkedKey, upgraded = checked.upgraded, address](AccountStore& store) {
                     Current now{store.FindAccountById(accountId)};
                     // Renamed meanwhile: the name given is no longer this account's.
-                    if (now.account && NameKey(now.account->name) != checkedKey) now.account.reset();
+                    if (now.account && FoldCase(now.account->name) != checkedKey) now.account.reset();
                     if (!now.account) return now;
                     if (upgraded) store.SetPasswordHash(accountId, *upgraded);
-                    now.banned = store.IsBanned(BanKind::Account, NameKey(now.account->name)) ||
+                    now.banned = store.IsBanned(BanKind::Account, FoldCase(now.account->name)) ||
                                  store.IsBanned(BanKind::Address, address);
                     return now;
                 },

@@ -240,7 +240,7 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
         if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->address == address;
     const std::uint64_t otherId = other->id;
     std::vector<Ban> bans;
-    bans.push_back(Ban{BanKind::Account, NameKey(account), by});
+    bans.push_back(Ban{BanKind::Account, FoldCase(account), by});
     if (!shared) bans.push_back(Ban{BanKind::Address, address, by});
     AccountCall<bool>(
         s, c, "BANPLAYER",

@@ -29,31 +29,31 @@ std::optional<int> DefinitionNumber(const Fields& f, int highest)
 
 bool Between(long long value, long long low, long long high) { return value >= low && value <= high; }
 
-// What the rules can use: the kinds named by the game, numbers that are not negative where a
-// negative one means nothing.
-// No item or spell uses a negative amount, durability, strength or number: a negative repair
-// cost would pay the player, a negative potion would hurt.
-bool Sound(const ItemRec& i)
+// Whether an edited record is valid for the rules: the kinds named by the game, numbers that are
+// not negative where a negative one means nothing. No item or spell uses a negative amount,
+// durability, strength or number: a negative repair cost would pay the player, a negative potion
+// would hurt.
+bool IsValid(const ItemRec& i)
 {
     return Between(i.Type, ItemTypeNone, ItemTypeSpell) && i.Pic >= 0 && i.Data1 >= 0 && i.Data2 >= 0 && i.Data3 >= 0;
 }
-bool Sound(const NpcRec& n)
+bool IsValid(const NpcRec& n)
 {
     return Between(n.Behavior, NpcAttackOnSight, NpcGuard) && n.Sprite >= 0 && n.SpawnSecs >= 0 && n.DropChance >= 0 &&
         n.DropItemValue >= 0;
 }
-bool Sound(const ShopRec& s)
+bool IsValid(const ShopRec& s)
 {
     for (const TradeItemRec& o : s.TradeItem)
         if (o.GiveValue < 0 || o.GetValue < 0) return false;
     return Between(s.FixesItems, 0, 1);
 }
-bool Sound(const SpellRec& s)
+bool IsValid(const SpellRec& s)
 {
     return Between(s.Type, SpellAddHP, SpellGiveItem) && s.Data1 >= 0 && s.Data2 >= 0 && s.Data3 >= 0;
 }
 
-bool Sound(const MapRec& m, const World& world)
+bool IsValid(const MapRec& m, const World& world)
 {
     // Edges and the boot point, like warps, lead to no map (0) or to one that exists.
     const auto mapOrNone = [&world](long long n) {
@@ -72,6 +72,44 @@ bool Sound(const MapRec& m, const World& world)
     }
     return true;
 }
+
+// The four kinds of definition an editor saves: their layout and highest number, the word of the
+// refusal, the request's name in the audit trail, where each is stored and how the world in play
+// takes it.
+template <class Record>
+struct DefinitionKind;
+template <>
+struct DefinitionKind<ItemRec> {
+    using Layout = ItemLayout;
+    static constexpr int Highest = MaxItems;
+    static constexpr const char *What = "item", *Request = "SAVEITEM";
+    static constexpr auto Store = &Storage::SaveItem;
+    static constexpr auto Replace = &GameWorld::ReplaceItem;
+};
+template <>
+struct DefinitionKind<NpcRec> {
+    using Layout = NpcLayout;
+    static constexpr int Highest = MaxNpcs;
+    static constexpr const char *What = "NPC", *Request = "SAVENPC";
+    static constexpr auto Store = &Storage::SaveNpc;
+    static constexpr auto Replace = &GameWorld::ReplaceNpc;
+};
+template <>
+struct DefinitionKind<ShopRec> {
+    using Layout = ShopLayout;
+    static constexpr int Highest = MaxShops;
+    static constexpr const char *What = "shop", *Request = "SAVESHOP";
+    static constexpr auto Store = &Storage::SaveShop;
+    static constexpr auto Replace = &GameWorld::ReplaceShop;
+};
+template <>
+struct DefinitionKind<SpellRec> {
+    using Layout = SpellLayout;
+    static constexpr int Highest = MaxSpells;
+    static constexpr const char *What = "spell", *Request = "SAVESPELL";
+    static constexpr auto Store = &Storage::SaveSpell;
+    static constexpr auto Replace = &GameWorld::ReplaceSpell;
+};
 
 void Refuse(Connection& c, std::string_view what)
 {
@@ -107,49 +145,22 @@ void HandleEditSpell(Server& s, Connection& c, const Fields& f)
         c.Send(Whole<SpellLayout>("editspell", *n, s.world().Definitions().spells[*n]));
 }
 
-void HandleSaveItem(Server& s, Connection& c, const Fields& f)
+template <class Record>
+void HandleSaveDefinition(Server& s, Connection& c, const Fields& f)
 {
-    const auto n = DefinitionNumber(f, MaxItems);
-    ItemRec item;
+    using Kind = DefinitionKind<Record>;
+    const auto n = DefinitionNumber(f, Kind::Highest);
+    Record record;
     std::size_t at = 2;
-    if (!n || !ReadStrict<ItemLayout>(f, at, item) || !Sound(item)) return Refuse(c, "item");
-    s.storage().SaveItem(*n, item);
-    s.world().ReplaceItem(*n, item);
-    Audited(s, c, "SAVEITEM " + std::to_string(*n) + " " + item.Name.Trimmed());
+    if (!n || !ReadStrict<typename Kind::Layout>(f, at, record) || !IsValid(record)) return Refuse(c, Kind::What);
+    (s.storage().*Kind::Store)(*n, record);
+    (s.world().*Kind::Replace)(*n, record);
+    Audited(s, c, std::string(Kind::Request) + " " + std::to_string(*n) + " " + record.Name.Trimmed());
 }
-
-void HandleSaveNpc(Server& s, Connection& c, const Fields& f)
-{
-    const auto n = DefinitionNumber(f, MaxNpcs);
-    NpcRec npc;
-    std::size_t at = 2;
-    if (!n || !ReadStrict<NpcLayout>(f, at, npc) || !Sound(npc)) return Refuse(c, "NPC");
-    s.storage().SaveNpc(*n, npc);
-    s.world().ReplaceNpc(*n, npc);
-    Audited(s, c, "SAVENPC " + std::to_string(*n) + " " + npc.Name.Trimmed());
-}
-
-void HandleSaveShop(Server& s, Connection& c, const Fields& f)
-{
-    const auto n = DefinitionNumber(f, MaxShops);
-    ShopRec shop;
-    std::size_t at = 2;
-    if (!n || !ReadStrict<ShopLayout>(f, at, shop) || !Sound(shop)) return Refuse(c, "shop");
-    s.storage().SaveShop(*n, shop);
-    s.world().ReplaceShop(*n, shop);
-    Audited(s, c, "SAVESHOP " + std::to_string(*n) + " " + shop.Name.Trimmed());
-}
-
-void HandleSaveSpell(Server& s, Connection& c, const Fields& f)
-{
-    const auto n = DefinitionNumber(f, MaxSpells);
-    SpellRec spell;
-    std::size_t at = 2;
-    if (!n || !ReadStrict<SpellLayout>(f, at, spell) || !Sound(spell)) return Refuse(c, "spell");
-    s.storage().SaveSpell(*n, spell);
-    s.world().ReplaceSpell(*n, spell);
-    Audited(s, c, "SAVESPELL " + std::to_string(*n) + " " + spell.Name.Trimmed());
-}
+template void HandleSaveDefinition<ItemRec>(Server&, Connection&, const Fields&);
+template void HandleSaveDefinition<NpcRec>(Server&, Connection&, const Fields&);
+template void HandleSaveDefinition<ShopRec>(Server&, Connection&, const Fields&);
+template void HandleSaveDefinition<SpellRec>(Server&, Connection&, const Fields&);
 
 void HandleMapData(Server& s, Connection& c, const Fields& f)
 {
@@ -163,7 +174,7 @@ void HandleMapData(Server& s, Connection& c, const Fields& f)
     MapRec map;
     std::size_t at = 2;
     if (current == maps.end() || !sent || *sent != number || !ReadStrict<MapLayout>(f, at, map) ||
-        !Sound(map, s.world().Definitions()))
+        !IsValid(map, s.world().Definitions()))
         return Refuse(c, "map");
     if (current->second.Revision == std::numeric_limits<Long>::max()) return Refuse(c, "map");
     map.Revision = current->second.Revision + 1;

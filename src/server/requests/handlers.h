@@ -51,10 +51,9 @@ void HandleEditItem(Server& server, Connection& c, const Fields& f);
 void HandleEditNpc(Server& server, Connection& c, const Fields& f);
 void HandleEditShop(Server& server, Connection& c, const Fields& f);
 void HandleEditSpell(Server& server, Connection& c, const Fields& f);
-void HandleSaveItem(Server& server, Connection& c, const Fields& f);
-void HandleSaveNpc(Server& server, Connection& c, const Fields& f);
-void HandleSaveShop(Server& server, Connection& c, const Fields& f);
-void HandleSaveSpell(Server& server, Connection& c, const Fields& f);
+// SAVEITEM, SAVENPC, SAVESHOP and SAVESPELL: Record is ItemRec, NpcRec, ShopRec or SpellRec.
+template <class Record>
+void HandleSaveDefinition(Server& server, Connection& c, const Fields& f);
 void HandleMapData(Server& server, Connection& c, const Fields& f);
 
 // Play (play_requests.cpp).

@@ -27,7 +27,7 @@ class AccountStore {
 public:
     virtual ~AccountStore() = default;
 
-    // Names are compared by NameKey.
+    // Names are compared by FoldCase.
     virtual std::optional<Account> FindAccount(std::string_view name) = 0;
     virtual std::optional<Account> FindAccountById(long long accountId) = 0;
     virtual AddResult AddAccount(std::string_view name, std::string_view passwordHash) = 0;
@@ -45,7 +45,7 @@ public:
     virtual void AddBan(const Ban& ban) = 0;
     virtual std::vector<Ban> Bans() = 0;
     virtual void ClearBans() = 0;
-    // Lifts the ban of that account (by NameKey) or address; how many were lifted.
+    // Lifts the ban of that account (by FoldCase) or address; how many were lifted.
     virtual int RemoveBan(std::string_view accountOrAddress) = 0;
 };
 

@@ -273,7 +273,7 @@ Account ReadAccount(const auto& r)
 
 std::optional<Account> PostgresAccounts::FindAccount(std::string_view name)
 {
-    auto r = Ready().Exec("SELECT id, name, password_hash, access FROM accounts WHERE name_key = $1", {NameKey(name)});
+    auto r = Ready().Exec("SELECT id, name, password_hash, access FROM accounts WHERE name_key = $1", {FoldCase(name)});
     if (!r.Rows()) return std::nullopt;
     return ReadAccount(r);
 }
@@ -290,7 +290,7 @@ AddResult PostgresAccounts::AddAccount(std::string_view name, std::string_view p
     auto r = Ready().Exec(
         "INSERT INTO accounts (name, name_key, password_hash, access, created, made_on) VALUES ($1, $2, $3, 0, $4, '') "
         "ON CONFLICT (name_key) DO NOTHING RETURNING id",
-        {std::string(name), NameKey(name), std::string(passwordHash), std::to_string(Now())});
+        {std::string(name), FoldCase(name), std::string(passwordHash), std::to_string(Now())});
     return r.Rows() ? AddResult::Added : AddResult::NameTaken;
 }
 
@@ -299,7 +299,7 @@ std::optional<long long> PostgresAccounts::CopyAccount(const Account& account, s
     auto r = Ready().Exec(
         "INSERT INTO accounts (name, name_key, password_hash, access, created, made_on) VALUES ($1, $2, $3, $4, $5, $6) "
         "ON CONFLICT (name_key) DO NOTHING RETURNING id",
-        {account.name, NameKey(account.name), account.passwordHash, std::to_string(account.access),
+        {account.name, FoldCase(account.name), account.passwordHash, std::to_string(account.access),
             std::to_string(Now()), std::string(world)});
     if (!r.Rows()) return std::nullopt;
     return r.Int(0, 0);
@@ -328,7 +328,7 @@ AccountDeleted PostgresAccounts::DeleteAccount(long long accountId, std::string_
 bool PostgresAccounts::SetAccess(std::string_view accountName, int level)
 {
     auto r = Ready().Exec("UPDATE accounts SET access = $1 WHERE name_key = $2 RETURNING id",
-        {std::to_string(level), NameKey(accountName)});
+        {std::to_string(level), FoldCase(accountName)});
     return r.Rows() > 0;
 }
 
@@ -372,7 +372,7 @@ int PostgresAccounts::RemoveBan(std::string_view accountOrAddress)
 {
     auto r = Ready().Exec(
         "DELETE FROM bans WHERE (kind = 'account' AND value = $1) OR (kind = 'address' AND value = $2) RETURNING id",
-        {NameKey(accountOrAddress), std::string(accountOrAddress)});
+        {FoldCase(accountOrAddress), std::string(accountOrAddress)});
     return r.Rows();
 }
 

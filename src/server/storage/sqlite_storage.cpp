@@ -13,14 +13,6 @@
 
 namespace orv::server {
 
-std::string NameKey(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
-
 namespace {
 
 // A definition's columns follow its record's field layout, so the tables, the messages and the
@@ -345,7 +337,7 @@ void SqliteStorage::Migrate()
 std::optional<Account> SqliteStorage::FindAccount(std::string_view name)
 {
     Statement s = db_->Prepare("SELECT id, name, password_hash, access FROM accounts WHERE name_key = ?");
-    s.BindAll(NameKey(name));
+    s.BindAll(FoldCase(name));
     if (!s.Step()) return std::nullopt;
     return Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3))};
 }
@@ -354,10 +346,10 @@ AddResult SqliteStorage::AddAccount(std::string_view name, std::string_view pass
 {
     Transaction t(*db_);
     Statement exists = db_->Prepare("SELECT 1 FROM accounts WHERE name_key = ?");
-    exists.BindAll(NameKey(name));
+    exists.BindAll(FoldCase(name));
     if (exists.Step()) return AddResult::NameTaken;
     db_->Prepare("INSERT INTO accounts (name, name_key, password_hash, access, created) VALUES (?, ?, ?, 0, ?)")
-        .BindAll(name, NameKey(name), passwordHash, Now())
+        .BindAll(name, FoldCase(name), passwordHash, Now())
         .Run();
     t.Commit();
     return AddResult::Added;
@@ -389,16 +381,16 @@ void SqliteStorage::KeepAccount(long long accountId, std::string_view name)
 {
     // Mostly there already, as it is: nothing to write.
     Statement there = db_->Prepare("SELECT 1 FROM accounts WHERE id = ? AND name = ? AND name_key = ?");
-    there.BindAll(accountId, name, NameKey(name));
+    there.BindAll(accountId, name, FoldCase(name));
     if (there.Step()) return;
     Transaction t(*db_);
     // A row left here by an account deleted from the shared database gives up the name it held.
     db_->Prepare("UPDATE accounts SET name_key = '#' || id WHERE name_key = ? AND id <> ?")
-        .BindAll(NameKey(name), accountId)
+        .BindAll(FoldCase(name), accountId)
         .Run();
     db_->Prepare("INSERT INTO accounts (id, name, name_key, password_hash, access, created) VALUES (?, ?, ?, '', 0, ?) "
                  "ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = excluded.name_key")
-        .BindAll(accountId, name, NameKey(name), Now())
+        .BindAll(accountId, name, FoldCase(name), Now())
         .Run();
     t.Commit();
 }
@@ -451,7 +443,7 @@ void SqliteStorage::Renumber(long long accountId, long long sharedId)
 bool SqliteStorage::SetAccess(std::string_view accountName, int level)
 {
     Transaction t(*db_);
-    db_->Prepare("UPDATE accounts SET access = ? WHERE name_key = ?").BindAll(level, NameKey(accountName)).Run();
+    db_->Prepare("UPDATE accounts SET access = ? WHERE name_key = ?").BindAll(level, FoldCase(accountName)).Run();
     const bool changed = db_->Changes() > 0;
     t.Commit();
     return changed;
@@ -512,7 +504,7 @@ AddResult SqliteStorage::AddCharacter(long long accountId, Character& c)
 {
     Transaction t(*db_);
     Statement name = db_->Prepare("SELECT 1 FROM characters WHERE name_key = ?");
-    name.BindAll(NameKey(c.name));
+    name.BindAll(FoldCase(c.name));
     if (name.Step()) return AddResult::NameTaken;
     Statement slot = db_->Prepare("SELECT 1 FROM characters WHERE account_id = ? AND slot = ?");
     slot.BindAll(accountId, c.slot);
@@ -520,7 +512,7 @@ AddResult SqliteStorage::AddCharacter(long long accountId, Character& c)
     db_->Prepare("INSERT INTO characters (account_id, slot, name, name_key, class, sex, sprite, level, exp, points, pk, "
                  "hp, mp, sp, str, def, speed, magi, map, x, y, dir, armor_slot, weapon_slot, helmet_slot, shield_slot) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .BindAll(accountId, c.slot, c.name, NameKey(c.name), c.classNumber, c.sex, c.sprite, c.level, c.exp, c.points,
+        .BindAll(accountId, c.slot, c.name, FoldCase(c.name), c.classNumber, c.sex, c.sprite, c.level, c.exp, c.points,
             c.pk, c.hp, c.mp, c.sp, c.str, c.def, c.speed, c.magi, c.map, c.x, c.y, c.dir, c.armorSlot, c.weaponSlot,
             c.helmetSlot, c.shieldSlot)
         .Run();
@@ -710,7 +702,7 @@ int SqliteStorage::RemoveBan(std::string_view accountOrAddress)
 {
     Transaction t(*db_);
     db_->Prepare("DELETE FROM bans WHERE (kind = 'account' AND value = ?) OR (kind = 'address' AND value = ?)")
-        .BindAll(NameKey(accountOrAddress), accountOrAddress)
+        .BindAll(FoldCase(accountOrAddress), accountOrAddress)
         .Run();
     const int removed = db_->Changes();
     t.Commit();
@@ -722,7 +714,7 @@ std::optional<Account> SqliteStorage::AccountOfCharacter(std::string_view charac
     Statement s = db_->Prepare(
         "SELECT a.id, a.name, a.password_hash, a.access FROM accounts a JOIN characters c ON c.account_id = a.id "
         "WHERE c.name_key = ?");
-    s.BindAll(NameKey(characterName));
+    s.BindAll(FoldCase(characterName));
     if (!s.Step()) return std::nullopt;
     return Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int>(s.Int(3))};
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/fold_case.h"
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
 #include "server/storage/storage_error.h"
@@ -29,8 +30,8 @@ struct AuditEntry {
     std::string what;    // the request and its effect
 };
 
-// Names are unique without regard to letter case: NameKey gives the form they are compared in.
-std::string NameKey(std::string_view name);
+// Names are unique without regard to letter case: they are compared in their FoldCase form
+// (protocol/fold_case.h).
 
 class Storage {
 public:
@@ -64,7 +65,7 @@ public:
     virtual void SaveMap(int number, const MapRec& map) = 0;
 
     // Administration (additive to the above).
-    // The account that owns the character of that name (compared by NameKey): its id and name (the
+    // The account that owns the character of that name (compared by FoldCase): its id and name (the
     // access level and hash are the AccountStore's).
     virtual std::optional<Account> AccountOfCharacter(std::string_view characterName) = 0;
     // One definition, written whole in one transaction; a blank name removes it.

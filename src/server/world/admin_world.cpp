@@ -9,10 +9,10 @@ namespace orv::server {
 
 int GameWorld::IndexOf(std::string_view name) const
 {
-    const std::string key = NameKey(name);
+    const std::string key = FoldCase(name);
     for (int i = 1; i <= MaxPlayers; ++i) {
         const Player* p = At(i);
-        if (p && NameKey(p->character.name) == key) return i;
+        if (p && FoldCase(p->character.name) == key) return i;
     }
     return 0;
 }
