@@ -308,6 +308,7 @@ int main(int argc, char** argv)
         if (options->screenTimeout > 0) limits.characterScreenTimeout = options->screenTimeout;
         if (options->mapTimeout > 0) limits.mapAnswerTimeout = options->mapTimeout;
         if (options->maxSessionsPerAddress) limits.maxSessionsPerAddress = *options->maxSessionsPerAddress;
+        if (options->hashThreads > 0) limits.hashThreads = options->hashThreads;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         serverOptions.seed = options->seed;

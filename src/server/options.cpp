@@ -224,6 +224,13 @@ const std::vector<Option>& Table()
         {"test-timeouts", "MS", 1, Kind::Testing, "", Milliseconds("--test-timeouts", &Options::timeouts)},
         {"test-screen-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-screen-timeout", &Options::screenTimeout)},
         {"test-map-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-map-timeout", &Options::mapTimeout)},
+        {"test-hash-threads", "N", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto threads = WholeNumber(v[0], 1, 16);
+                if (!threads) return Refuse(e, "--test-hash-threads needs a number from 1 to 16, not '" + v[0] + "'");
+                o.hashThreads = *threads;
+                return true;
+            }},
         {"test-read-only-db", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
         {"help", "", 0, Kind::Action, "this text",

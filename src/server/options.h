@@ -27,6 +27,7 @@ struct Options {
     long long screenTimeout = 0;
     long long mapTimeout = 0;
     bool readOnlyDb = false;
+    int hashThreads = 0;            // tests only: password hashes running at once (0: the default)
     // The world as text files (docs/world-format.md).
     std::string checkWorld;   // check that world folder and exit
     std::string exportWorld;  // write the database's world into that folder and exit

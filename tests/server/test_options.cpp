@@ -64,6 +64,7 @@ TEST(Options, AValueThatDoesNotFitIsRefusedWhileParsing)
         {{"--test-timeouts", "0"}, "--test-timeouts needs a number of milliseconds"},
         {{"--test-timeouts", "soon"}, "--test-timeouts needs a number of milliseconds"},
         {{"--test-map-timeout", "0"}, "--test-map-timeout needs a number of milliseconds"},
+        {{"--test-hash-threads", "0"}, "--test-hash-threads needs a number from 1 to 16"},
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
         {{"--unban"}, "--unban needs a value"},
         {{"--max-sessions-per-address", "0"}, "--max-sessions-per-address needs a number from 1 to 256"},

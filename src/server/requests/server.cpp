@@ -78,7 +78,9 @@ void Server::Shutdown(std::function<void()> stopped)
     stopping_ = true;
     tick_.stop();
     connections_.StopListening();
+    const int checks = passwords_.Jobs();
     passwords_.DropQueued();
+    const int dropped = checks - passwords_.Jobs();  // the running ones finish
     const int players = world_.PlayerCount();
     int menus = 0;
     connections_.ForEach([&](Connection& c) {
@@ -91,7 +93,9 @@ void Server::Shutdown(std::function<void()> stopped)
         }
         Close(c, "the server is stopping");
     });
-    LogEvent("info", "stopping", {{"players", std::to_string(players)}, {"menus", std::to_string(menus)}});
+    LogEvent("info", "stopping",
+        {{"players", std::to_string(players)}, {"menus", std::to_string(menus)},
+            {"password_checks_dropped", std::to_string(dropped)}});
     // The closes and the flushes happen on the next turns of the event loop; the last bytes leave
     // through Qt's buffers. A client that takes nothing is not waited for past the deadline.
     auto* wait = new QTimer(this);

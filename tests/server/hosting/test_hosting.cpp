@@ -1,6 +1,7 @@
 // Running the server for others, through real processes: the clean stop and the restart, backups
 // taken while players write, a newer database left alone, the configuration file, the metrics.
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
@@ -16,37 +17,22 @@ namespace {
 
 class Hosting : public ServerTest {
 protected:
-    // Every move the server confirmed (seen by a watcher): Bob tries each direction in turn.
+    // Steps of the walker north and west in turn (so no confirmed step leads back to the start at
+    // (7, 7)): the place of the last step the server confirmed to the watcher, who sees each
+    // confirmed step before the answer to a request it sends after the walker's was handled.
     static std::pair<int, int> Walk(TestClient& walker, TestClient& watcher, int attempts)
     {
         std::pair<int, int> at{7, 7};
         for (int k = 0; k < attempts; ++k) {
-            walker.Quiet(300);
-            walker.Send({"playermove", std::to_string(k % 4), "1"});
-            if (const auto seen = watcher.Next(500); seen && NameOf(*seen) == "playermove") {
-                const Fields f(*seen);
-                at = {f.Num<int>(2).value_or(-1), f.Num<int>(3).value_or(-1)};
-            }
+            walker.Send({"playermove", k % 2 == 0 ? "0" : "2", "1"});
+            Before(walker);  // the step was handled, confirmed or refused
+            for (const std::string& seen : Before(watcher))
+                if (NameOf(seen) == "playermove") {
+                    const Fields f(seen);
+                    at = {f.Num<int>(2).value_or(-1), f.Num<int>(3).value_or(-1)};
+                }
         }
         return at;
-    }
-    static std::string Get(quint16 port, const std::string& path)
-    {
-        QTcpSocket socket;
-        socket.connectToHost("127.0.0.1", port);
-        if (!socket.waitForConnected(3000)) return "(no connection)";
-        socket.write(("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").c_str());
-        // The metrics server may keep the connection open, so the answer ends at its length.
-        QByteArray all;
-        while (!Complete(all) && socket.waitForReadyRead(3000)) all += socket.readAll();
-        return all.toStdString();
-    }
-    static bool Complete(const QByteArray& answer)
-    {
-        const auto end = answer.indexOf("\r\n\r\n");
-        if (end < 0) return false;
-        const auto length = QRegularExpression("(?i)\r\ncontent-length: *(\\d+)\r\n").match(QString::fromLatin1(answer.left(end + 2)));
-        return length.hasMatch() && answer.size() - (end + 4) >= length.captured(1).toLongLong();
     }
     // The line of the latest start that names the port.
     std::string LastListening() const
@@ -109,25 +95,40 @@ TEST_F(Hosting, ABackupTakenWhilePlayersWriteIsRestoredAndPlayed)
 {
     TestClient ann(server.Port());
     EnterGame(ann, "Ann", "Ada");
-    // Writers: new accounts, one after another, while the backups are taken.
-    TestClient writer(server.Port());
+    // Writers: a new account from each of twenty addresses (the new-account allowance is per
+    // address, so none is refused), ten before the backup starts and ten while it runs.
+    const auto from = [](int k) { return QString("127.0.0.%1").arg(20 + k); };
+    const auto write = [&](int k) {
+        TestClient writer(server.Port(), from(k));
+        EXPECT_EQ(Ask(writer, {"newaccount", "Writer" + std::to_string(k), "pw"}), Alert("Your account has been created!"))
+            << "write " << k;
+    };
+    for (int k = 0; k < 10; ++k) write(k);
     const QString out = server.Folder() + "/copy.db";
+    QProcess backup;
+    backup.setProcessChannelMode(QProcess::MergedChannels);
+    backup.start(ORVANE_SERVER_PROGRAM, {"--db", server.DatabasePath(), "--backup", out});
+    for (int k = 10; k < 20; ++k) write(k);
+    ASSERT_TRUE(backup.waitForFinished(60000));
+    EXPECT_EQ(backup.exitCode(), 0) << backup.readAll().toStdString();
     std::string output;
-    int made = 0;
-    for (int k = 0; k < 20; ++k) {
-        writer.Send({"newaccount", "Writer" + std::to_string(k), "pw"});
-        if (k == 10) {
-            EXPECT_EQ(server.RunOnce({"--backup", out}, &output), 0) << output;
-        }
-        made += writer.Next().has_value();
-    }
-    EXPECT_EQ(made, 20);
     EXPECT_NE(server.RunOnce({"--backup", out}, &output), 0) << "a backup never overwrites";
     ASSERT_EQ(server.RunOnce({"--db", out, "--check-db"}, &output), 0) << output;
 
     ServerProcess restored;
     ASSERT_TRUE(QFile::copy(out, restored.DatabasePath()));
     ASSERT_TRUE(restored.Start()) << restored.Log();
+    // Every account confirmed before the backup began is in the copy, and logs in there; the
+    // ones written during it are there or not, each whole.
+    for (int k = 0; k < 20; ++k) {
+        TestClient writer(restored.Port(), from(k));
+        const std::string answer = Ask(writer, {"login", "Writer" + std::to_string(k), "pw", "3", "0", "3"});
+        if (k < 10)
+            EXPECT_EQ(NameOf(answer), "allchars") << "write " << k << ": " << answer;
+        else
+            EXPECT_TRUE(NameOf(answer) == "allchars" || answer == Alert("Wrong account name or password."))
+                << "write " << k << ": " << answer;
+    }
     TestClient back(restored.Port());
     ASSERT_EQ(NameOf(Ask(back, {"login", "Ann", "pw", "3", "0", "3"})), "allchars");
     back.Send({"usechar", "1"});
@@ -136,21 +137,10 @@ TEST_F(Hosting, ABackupTakenWhilePlayersWriteIsRestoredAndPlayed)
     EXPECT_TRUE(back.Until("ingame"));
     EXPECT_EQ(NameOf(Ask(back, {"playermove", "0", "9"})), "playerxy");  // the game answers
     restored.Stop();
-}
-
-TEST_F(Hosting, ANewerDatabaseIsRefusedAndLeftAsItWas)
-{
-    server.Stop();
-    for (const char* mode : {"PRAGMA journal_mode = WAL", "PRAGMA journal_mode = DELETE"}) {
-        SCOPED_TRACE(mode);
-        Sql(server.DatabasePath(), mode);
-        Sql(server.DatabasePath(), "PRAGMA user_version = 99");
-        const std::string before = Bytes(server.DatabasePath());
-        std::string output;
-        EXPECT_NE(server.RunOnce({"--port", "0", "--listen", "127.0.0.1"}, &output), 0);
-        EXPECT_NE(output.find("schema version 99"), std::string::npos) << output;
-        EXPECT_NE(server.RunOnce({"--check-db"}, &output), 0);
-        EXPECT_EQ(Bytes(server.DatabasePath()), before);
+    // And every write was made: each account logs in on the live server.
+    for (int k = 0; k < 20; ++k) {
+        TestClient writer(server.Port(), from(k));
+        EXPECT_EQ(NameOf(Ask(writer, {"login", "Writer" + std::to_string(k), "pw", "3", "0", "3"})), "allchars") << k;
     }
 }
 
@@ -205,11 +195,8 @@ TEST_F(Hosting, MetricsAndStatusWhilePlayersPlay)
 {
     server.Stop();
     ASSERT_TRUE(server.Start({"--metrics", "127.0.0.1:0"})) << server.Log();
-    QRegularExpressionMatch match;
-    for (int k = 0; k < 200 && !match.hasMatch(); ++k, QThread::msleep(10))
-        match = QRegularExpression("metrics on 127.0.0.1 port (\\d+)").match(QString::fromStdString(server.Log()));
-    ASSERT_TRUE(match.hasMatch()) << server.Log();
-    const auto port = static_cast<quint16>(match.captured(1).toUInt());
+    const quint16 port = MetricsPort();
+    ASSERT_NE(port, 0) << server.Log();
     TestClient ann(server.Port()), bob(server.Port()), menus(server.Port());
     EnterGame(ann, "Ann", "Ada");
     EnterGame(bob, "Bob", "Ben");

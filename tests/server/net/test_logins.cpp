@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 #include "server_fixture.h"
@@ -118,13 +119,45 @@ TEST_F(Logins, AFloodOfPasswordWorkLeavesOthersServed)
     EXPECT_LT(duringMs, 10'000);
     EXPECT_LT(loginMs, 10'000) << "the burst took " << burstMs << " ms";
     EXPECT_LE(std::stoi(Query("SELECT count(*) FROM accounts WHERE name LIKE ?", "flood%")), 5);
+}
 
-    // A stop waits for the hashes running now, not for any waiting.
-    for (int k = 0; k < 100; ++k) HitAndRun(("127.0.1." + std::to_string(1 + k % 50)).c_str(), Login("Bob", "again"));
-    QElapsedTimer stop;
-    stop.start();
-    server.Stop();  // kills the server after 5 s
-    EXPECT_LT(stop.elapsed(), 4000);
+// A stop waits for the hash running now, not for those waiting: they are dropped, each client
+// still waiting is told the server stops, and the server ends by itself. (How long a stop takes
+// with checks waiting is measured by scripts/measure-server --cases flood.)
+TEST_F(Logins, AStopWaitsForTheHashesRunningNotForThoseWaiting)
+{
+    server.Stop();
+    server.realHashes = true;
+    ASSERT_TRUE(server.Start({"--test-hash-threads", "1", "--metrics", "127.0.0.1:0"})) << server.Log();
+    const quint16 metrics = MetricsPort();
+    ASSERT_NE(metrics, 0) << server.Log();
+    MakeAccount("Bob", "127.0.0.3");
+    const double handled = Metric(metrics, "orvane_requests_total");
+    // Twenty checks, each from an address of its own, for the one hashing thread.
+    std::vector<std::unique_ptr<TestClient>> waiting;
+    for (int k = 0; k < 20; ++k) {
+        waiting.push_back(std::make_unique<TestClient>(server.Port(), QString("127.0.2.%1").arg(k + 1)));
+        waiting.back()->Send({"login", "Bob", "again", "3", "0", "3"});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Metric(metrics, "orvane_requests_total") >= handled + 20; })) << "the server read them all";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitExit(60'000), 0) << "the server ends by itself";
+    // Each client reads to the close: its answer if its check ran before the stop, and the notice.
+    int told = 0, answered = 0;
+    for (auto& c : waiting)
+        for (auto m = c->Next(10'000); m; m = c->Next(10'000)) {
+            answered += Readable(*m) == WrongLogin;
+            told += Readable(*m) == Alert("The server is shutting down. Please try again later.");
+        }
+    EXPECT_EQ(told, 20);
+    // The stop's line of this start (the log holds the earlier start's too).
+    const std::string log = server.Log();
+    const auto at = log.rfind("password_checks_dropped=");
+    ASSERT_NE(at, std::string::npos) << log;
+    const int dropped = std::stoi(log.substr(at + std::string("password_checks_dropped=").size()));
+    EXPECT_GE(dropped, 1);
+    // The one check running at the stop finishes unanswered; every other was answered or dropped.
+    EXPECT_EQ(answered + dropped, 19) << log;
 }
 
 TEST_F(Logins, GuessesSentAtOnceAreCountedAsTheyStart)
@@ -213,26 +246,33 @@ TEST_F(Logins, LoggedInSessionsAndNewAccountsAreBoundedPerAddress)
     EXPECT_EQ(Ask(other, {"newaccount", "New6", "pw"}), Alert("Your account has been created!"));
 }
 
+// An unknown name's password is checked against a stand-in hash in the same queue as any other,
+// so its answer comes no sooner than a wrong password's sent before it. (The two answer times
+// are compared by scripts/measure-server --cases names.)
 TEST_F(Logins, AnUnknownNameIsAnsweredAsLateAsAWrongPassword)
 {
     server.Stop();
     server.realHashes = true;
-    ASSERT_TRUE(server.Start()) << server.Log();
+    ASSERT_TRUE(server.Start({"--test-hash-threads", "1", "--metrics", "127.0.0.1:0"})) << server.Log();
+    const quint16 metrics = MetricsPort();
+    ASSERT_NE(metrics, 0) << server.Log();
     MakeAccount("Ann", "127.0.0.2");
-    TestClient c(server.Port(), "127.0.0.1");
-    std::vector<qint64> known, unknown;
-    for (int k = 0; k < 2; ++k) {
-        std::string answer;
-        known.push_back(TimeToAnswer(c, {"login", "Ann", "guess", "3", "0", "3"}, &answer));
-        EXPECT_EQ(answer, WrongLogin);
-        unknown.push_back(TimeToAnswer(c, {"login", "Nobody" + std::to_string(k), "guess", "3", "0", "3"}, &answer));
-        EXPECT_EQ(answer, WrongLogin);
+    // The one hashing thread is given twelve checks first, so both below wait their turn.
+    const double handled = Metric(metrics, "orvane_requests_total");
+    std::vector<std::unique_ptr<TestClient>> busy;
+    for (int k = 0; k < 12; ++k) {
+        busy.push_back(std::make_unique<TestClient>(server.Port(), QString("127.0.2.%1").arg(k + 1)));
+        busy.back()->Send({"login", "Ann", "busy", "3", "0", "3"});
     }
-    const qint64 fastestKnown = *std::min_element(known.begin(), known.end());
-    const qint64 fastestUnknown = *std::min_element(unknown.begin(), unknown.end());
-    EXPECT_GE(fastestKnown, 20);  // a real hash
-    EXPECT_GE(fastestUnknown * 2, fastestKnown) << fastestUnknown << " ms for an unknown name, " << fastestKnown
-                                                << " ms for a known one";
+    ASSERT_TRUE(WaitUntil([&] { return Metric(metrics, "orvane_requests_total") >= handled + 12; }));
+    TestClient known(server.Port(), "127.0.0.4"), unknown(server.Port(), "127.0.0.5");
+    known.Send({"login", "Ann", "guess", "3", "0", "3"});
+    ASSERT_TRUE(WaitUntil([&] { return Metric(metrics, "orvane_requests_total") >= handled + 13; }));
+    unknown.Send({"login", "Nobody", "guess", "3", "0", "3"});
+    // The unknown name's answer comes after the known one's: by then the known one's answer,
+    // sent first on another loopback connection, is already there to read.
+    EXPECT_EQ(Readable(unknown.Next(60'000).value_or("")), WrongLogin);
+    EXPECT_EQ(Readable(known.Next(1).value_or("(not yet)")), WrongLogin) << "the unknown name was answered first";
 }
 
 TEST_F(Logins, AWeakerHashIsMadeAgainAtLoginAndAStrongerOneKept)
@@ -261,16 +301,24 @@ TEST_F(Logins, ALoginEntersTheAccountWhosePasswordWasChecked)
 {
     server.Stop();
     server.realHashes = true;
-    ASSERT_TRUE(server.Start()) << server.Log();
+    ASSERT_TRUE(server.Start({"--test-hash-threads", "1", "--metrics", "127.0.0.1:0"})) << server.Log();
+    const quint16 metrics = MetricsPort();
+    ASSERT_NE(metrics, 0) << server.Log();
     MakeAccount("Ann", "127.0.0.2");
     MakeAccount("Bob", "127.0.0.3", "other");
-    // Both hashing threads are kept busy a moment, so the check below waits its turn.
-    TestClient busy1(server.Port(), "127.0.0.4"), busy2(server.Port(), "127.0.0.5");
-    busy1.Send({"login", "Bob", "x", "3", "0", "3"});
-    busy2.Send({"login", "Bob", "y", "3", "0", "3"});
+    // The one hashing thread is given twelve checks first, each from an address of its own (the
+    // addresses take turns), so Ann's check waits behind them.
+    const double handled = Metric(metrics, "orvane_requests_total");
+    std::vector<std::unique_ptr<TestClient>> busy;
+    for (int k = 0; k < 12; ++k) {
+        busy.push_back(std::make_unique<TestClient>(server.Port(), QString("127.0.2.%1").arg(k + 1)));
+        busy.back()->Send({"login", "Nobody" + std::to_string(k), "x", "3", "0", "3"});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Metric(metrics, "orvane_requests_total") >= handled + 12; }));
     TestClient c(server.Port(), "127.0.0.1");
     c.Send({"login", "Ann", "pw", "3", "0", "3"});
-    QThread::msleep(100);  // the server has read the request, and its check waits or runs
+    // The server has read Ann's login (and her account with it) and her check waits.
+    ASSERT_TRUE(WaitUntil([&] { return Metric(metrics, "orvane_requests_total") >= handled + 13; }));
     // Meanwhile the account is renamed, and another one takes its name (with Bob's password).
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(server.DatabasePath().toStdString().c_str(), &db), SQLITE_OK);
@@ -284,7 +332,9 @@ TEST_F(Logins, ALoginEntersTheAccountWhosePasswordWasChecked)
     EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
     sqlite3_finalize(s);
     sqlite3_close(db);
-    EXPECT_EQ(Readable(c.Next(10'000).value_or("")), WrongLogin);
+    // Ann's check, the last taken on, was still waiting or running after the change.
+    EXPECT_GE(Metric(metrics, "orvane_password_checks_pending"), 1) << "the check ended before the account was replaced";
+    EXPECT_EQ(Readable(c.Next(60'000).value_or("")), WrongLogin);
     EXPECT_EQ(NameOf(Ask(c, {"login", "Old", "pw", "3", "0", "3"})), "allchars");
 }
 

@@ -179,7 +179,7 @@ TEST_F(Admin, EveryRequestIsRefusedBelowItsLevelAndTakesEffectAtIt)
             const std::string before = Db();
             at[level]->Send(row.request);
             EXPECT_TRUE(Refused(*at[level])) << "level " << level;
-            EXPECT_TRUE(watcher->Quiet(40)) << "level " << level;
+            EXPECT_EQ(Before(*watcher), std::vector<std::string>{}) << "level " << level;
             EXPECT_EQ(Db(), before) << "level " << level;
         }
         TestClient& admin = *at[row.level];
@@ -720,12 +720,12 @@ TEST_F(Admin, ANewcomerIsGreetedWithTheWorldsMessageOfTheDayWhichMotdChanges)
     bool stepped = false;
     for (const int dir : {1, 0, 2, 3}) {
         newcomer.Send({"playermove", std::to_string(dir), "1"});
-        if (newcomer.Quiet(300)) {
+        // A refused step is answered with the place kept (and costs no pace); a step taken is not.
+        const auto seen = Before(newcomer);
+        if (std::none_of(seen.begin(), seen.end(), [](const std::string& m) { return NameOf(m) == "playerxy"; })) {
             stepped = true;
             break;
         }
-        Drain(newcomer);
-        QThread::msleep(450);
     }
     ASSERT_TRUE(stepped);
     newcomer.Close();
