@@ -295,33 +295,43 @@ TEST_F(EditorWindows, ItemOkSendsTheDataOpenedWithAfterAnUpdateArrived)
     EXPECT_EQ(Requests(1), std::vector<std::string>{"SAVEITEM|7|Key|2|11|5|6|7"});
 }
 
-// Names from the server are shown as they are, never as markup.
-TEST_F(EditorWindows, ItemShowsTheSpellNameAsPlainText)
+// Names from the server are shown as they are, never as markup: a spell's name on the item
+// editor, an item's name on the NPC editor.
+TEST_F(EditorWindows, NamesFromTheServerAreShownAsPlainText)
 {
-    session.Spells[3].Name = "<img src=x.png>";
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
-    ASSERT_TRUE(Edit<frmItemEditor>({"edititem", "7", "Scroll", "1", "13", "3", "0", "0"}, [&](frmItemEditor& w) {
-        shown = w.lblSpellName->text();
-        format = w.lblSpellName->textFormat();
+    struct Shown {
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+    };
+    const auto look = [](QLabel* label, QWidget& w, Shown& shown) {
+        shown = {label->text(), label->textFormat()};
         QTest::keyClick(&w, Qt::Key_Escape);
-    }));
-    EXPECT_EQ(shown, "<img src=x.png>");
-    EXPECT_EQ(format, Qt::PlainText);
-}
-
-TEST_F(EditorWindows, NpcShowsTheDropItemNameAsPlainText)
-{
-    session.Items[3].Name = "<b>Cheese</b>";
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
-    ASSERT_TRUE(Edit<frmNpcEditor>({"editnpc", "7", "Rat", "", "1", "0", "0", "1", "1", "3"}, [&](frmNpcEditor& w) {
-        shown = w.lblItemName->text();
-        format = w.lblItemName->textFormat();
-        QTest::keyClick(&w, Qt::Key_Escape);
-    }));
-    EXPECT_EQ(shown, "<b>Cheese</b>");
-    EXPECT_EQ(format, Qt::PlainText);
+    };
+    const struct {
+        const char* what;
+        QString name;
+        std::function<bool(Shown&)> open;
+    } cases[] = {
+        {"the item editor's spell", "<img src=x.png>",
+            [&](Shown& shown) {
+                session.Spells[3].Name = "<img src=x.png>";
+                return Edit<frmItemEditor>({"edititem", "7", "Scroll", "1", "13", "3", "0", "0"},
+                    [&](frmItemEditor& w) { look(w.lblSpellName, w, shown); });
+            }},
+        {"the NPC editor's drop item", "<b>Cheese</b>",
+            [&](Shown& shown) {
+                session.Items[3].Name = "<b>Cheese</b>";
+                return Edit<frmNpcEditor>({"editnpc", "7", "Rat", "", "1", "0", "0", "1", "1", "3"},
+                    [&](frmNpcEditor& w) { look(w.lblItemName, w, shown); });
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown shown;
+        ASSERT_TRUE(c.open(shown));
+        EXPECT_EQ(shown.text, c.name);
+        EXPECT_EQ(shown.format, Qt::PlainText);
+    }
 }
 
 // A text holding a byte that would end the field is refused with a message naming the
