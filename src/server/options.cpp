@@ -89,7 +89,7 @@ const std::vector<Option>& Table()
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.db = v[0]; return true; }},
         {"config", "FILE", 1, Kind::ThisStart,
             "reads the settings from FILE, 'key = value' lines whose keys are the\n"
-            "settings' names below; a flag on the command line overrides the file",
+            "settings' names above; a flag on the command line overrides the file",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.config = v[0]; return true; }},
         {"backup-every", "HOURS", 1, Kind::Setting, "makes a backup every HOURS hours while serving (default 0: never)",
             [](Options& o, const std::vector<std::string>& v, std::string& e) {
