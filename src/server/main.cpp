@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "server/content/world_loader.h"
 #include "server/hosting/backups.h"
@@ -21,6 +24,7 @@
 #include "server/hosting/service.h"
 #include "server/content/world_writer.h"
 #include "server/net/passwords.h"
+#include "server/net/tls.h"
 #include "server/options.h"
 #include "server/requests/server.h"
 #include "server/storage/postgres_accounts.h"
@@ -122,6 +126,22 @@ std::string DatabasePath(const Options& options)
     return QDir(folder).filePath("orvane.db").toStdString();
 }
 
+// The server's TLS identity: a host's certificate and key, or its own beside the database (made
+// when missing). Logs where a new key was made.
+std::optional<TlsIdentity> LoadIdentity(const Options& options, const std::string& dbPath, std::string& error)
+{
+    if (!QSslSocket::supportsSsl()) {
+        error = "Qt's TLS backend (OpenSSL) is not available; install it or set tls = off";
+        return std::nullopt;
+    }
+    const std::string subject = options.tlsName.empty() ? QSysInfo::machineHostName().toStdString() : options.tlsName;
+    const TlsFiles files = options.tlsKey.empty() ? OwnTlsFiles(dbPath, subject)
+                                                  : TlsFiles{options.tlsCert, options.tlsKey, false, ""};
+    auto identity = LoadTlsIdentity(files, error);
+    if (identity && identity->made) Log("made a new TLS key " + files.keyPath + " and its certificate " + files.certPath);
+    return identity;
+}
+
 std::string PlayersLine(Server& server)
 {
     const int players = server.world().PlayerCount();
@@ -184,6 +204,11 @@ int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Opt
 
 int main(int argc, char** argv)
 {
+    // Qt's own event loop rather than GLib's: posting an event (as every write on a TLS socket
+    // does) then costs no system call when the loop is awake, and arming a socket's notifier no
+    // GLib source. Measured with 70 walkers over TLS: about a third less CPU on the game's thread,
+    // step latency p50 0.9 ms against 2.8 ms (scripts/measure-server --tls).
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("orvane-server");
     QCoreApplication::setApplicationVersion(ORVANE_VERSION);
@@ -227,6 +252,12 @@ int main(int argc, char** argv)
             return Fail(std::string("backup failed: ") + e.what());
         }
         std::printf("%s: backed up to %s\n", dbPath.c_str(), options->backupTo.c_str());
+        return 0;
+    }
+    if (options->fingerprint) {
+        const auto identity = LoadIdentity(*options, dbPath, error);
+        if (!identity) return Fail(error);
+        std::printf("%s\n", identity->fingerprint.c_str());
         return 0;
     }
     try {
@@ -309,6 +340,16 @@ int main(int argc, char** argv)
         if (options->mapTimeout > 0) limits.mapAnswerTimeout = options->mapTimeout;
         if (options->maxSessionsPerAddress) limits.maxSessionsPerAddress = *options->maxSessionsPerAddress;
         if (options->hashThreads > 0) limits.hashThreads = options->hashThreads;
+        if (options->handshakeTimeout > 0) limits.handshakeTimeout = options->handshakeTimeout;
+        const TlsMode tlsMode = ParseTlsMode(options->tls).value_or(TlsMode::Optional);
+        if (tlsMode != TlsMode::Off) {
+            const auto identity = LoadIdentity(*options, dbPath, error);
+            if (!identity) return Fail(error);
+            serverOptions.tls = ServerTls(tlsMode, *identity);
+            Log(std::string("TLS ") + TlsModeName(tlsMode) + ", fingerprint " + identity->fingerprint);
+        } else {
+            Log("TLS off: plain text only");
+        }
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         serverOptions.seed = options->seed;

@@ -128,6 +128,37 @@ const std::vector<Option>& Table()
             }},
         {"log-file", "FILE", 1, Kind::Setting, "appends the log to FILE (default: stderr); reopened on SIGHUP",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.logFile = v[0]; return true; }},
+        {"tls", "optional|required|off", 1, Kind::Setting,
+            "encryption on the game's port: optional (default; both ways in),\n"
+            "required (plain clients are told to update and closed) or off",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                if (v[0] != "optional" && v[0] != "required" && v[0] != "off")
+                    return Refuse(e, "--tls is optional, required or off, not '" + v[0] + "'");
+                o.tls = v[0];
+                return true;
+            }},
+        {"tls-cert", "FILE", 1, Kind::Setting,
+            "a certificate of your own (PEM, with its intermediates) instead of the\n"
+            "server's own self-signed one; needs --tls-key",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.tlsCert = v[0]; return true; }},
+        {"tls-key", "FILE", 1, Kind::Setting,
+            "the private key (PEM) of --tls-cert; never written by the server",
+            [](Options& o, const std::vector<std::string>& v, std::string&) { o.tlsKey = v[0]; return true; }},
+        {"tls-name", "NAME", 1, Kind::Setting,
+            "the subject of the certificate the server makes for its own key\n"
+            "(default: the host name); the key itself is made once, beside the\n"
+            "database (orvane.db: orvane-key.pem and orvane-cert.pem)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                if (v[0].empty() || v[0].size() > 64)
+                    return Refuse(e, "--tls-name needs 1 to 64 characters, not '" + v[0] + "'");
+                o.tlsName = v[0];
+                return true;
+            }},
+        {"fingerprint", "", 0, Kind::Action,
+            "prints the fingerprint (SHA-256 of the public key) that the server\n"
+            "presents to encrypted clients, making its key first if there is none,\n"
+            "and exits; publish it so that players can compare",
+            [](Options& o, const std::vector<std::string>&, std::string&) { o.fingerprint = true; return true; }},
         {"backup", "OUT", 1, Kind::Action,
             "writes a consistent copy of the database to OUT (one file), also while\n"
             "a server runs on it, and exits",
@@ -231,6 +262,8 @@ const std::vector<Option>& Table()
                 o.hashThreads = *threads;
                 return true;
             }},
+        {"test-handshake-timeout", "MS", 1, Kind::Testing, "",
+            Milliseconds("--test-handshake-timeout", &Options::handshakeTimeout)},
         {"test-read-only-db", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
         {"help", "", 0, Kind::Action, "this text",
@@ -336,13 +369,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options options;
     // The command line first, to find the file; then the file, then the command line again over it.
     if (!Apply(options, args, error)) return std::nullopt;
-    if (options.config.empty()) return options;
-    std::vector<std::string> all;
-    if (!ReadConfig(options.config, all, error)) return std::nullopt;
-    all.insert(all.end(), args.begin(), args.end());
-    Options merged;
-    if (!Apply(merged, all, error)) return std::nullopt;
-    return merged;
+    if (!options.config.empty()) {
+        std::vector<std::string> all;
+        if (!ReadConfig(options.config, all, error)) return std::nullopt;
+        all.insert(all.end(), args.begin(), args.end());
+        Options merged;
+        if (!Apply(merged, all, error)) return std::nullopt;
+        options = merged;
+    }
+    // A certificate is useless without its key, and a key alone would be half a host's setup.
+    if (options.tlsCert.empty() != options.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
+    }
+    return options;
 }
 
 std::string Usage()

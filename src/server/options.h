@@ -54,6 +54,15 @@ struct Options {
     long long accountsTimeout = 3000;
     std::string worldName = "Orvane";
     std::string moveAccounts;       // --move-accounts CONNECTION: copy the accounts there and exit
+    // Encryption on the game's port: "optional", "required" or "off"; a host's own certificate
+    // and key (both or neither; empty: the server's own, beside the database); the subject of a
+    // certificate the server makes (empty: the host name).
+    std::string tls = "optional";
+    std::string tlsCert;
+    std::string tlsKey;
+    std::string tlsName;
+    bool fingerprint = false;       // --fingerprint: print the key's fingerprint and exit
+    long long handshakeTimeout = 0; // tests only: the TLS handshake's time-out in ms (0: the default)
 };
 
 // Parses the arguments after the program's name. With --config FILE the file's settings come

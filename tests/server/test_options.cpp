@@ -151,3 +151,41 @@ TEST(Options, TheConfigurationFile)
 
 }  // namespace
 }  // namespace orv::server
+
+namespace orv::server {
+namespace {
+
+// The TLS settings: a mode of three, a host's certificate only with its key, a bounded subject.
+TEST(Options, TheTlsSettings)
+{
+    std::string error;
+    const auto defaults = ParseOptions({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->tls, "optional");
+    EXPECT_FALSE(defaults->fingerprint);
+    const std::string path = ::testing::TempDir() + "orvane-tls-options-test.conf";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fputs("tls = required\ntls_cert = /etc/x/full.pem\ntls_key = /etc/x/key.pem\ntls_name = game.example\n", file);
+    std::fclose(file);
+    const auto read = ParseOptions({"--config", path, "--fingerprint"}, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->tls, "required");
+    EXPECT_EQ(read->tlsCert, "/etc/x/full.pem");
+    EXPECT_EQ(read->tlsKey, "/etc/x/key.pem");
+    EXPECT_EQ(read->tlsName, "game.example");
+    EXPECT_TRUE(read->fingerprint);
+    const auto testing = ParseOptions({"--test-handshake-timeout", "250"}, error);
+    ASSERT_TRUE(testing);
+    EXPECT_EQ(testing->handshakeTimeout, 250);
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--tls", "on"}, {"--tls", "yes"}, {"--tls-cert", "a.pem"}, {"--tls-key", "k.pem"},
+             {"--tls-name", ""}, {"--tls-name", std::string(65, 'n')}, {"--test-handshake-timeout", "0"}}) {
+        EXPECT_FALSE(ParseOptions(bad, error)) << bad[0] << " " << bad[1];
+        EXPECT_FALSE(error.empty());
+    }
+    for (const char* shown : {"--tls optional|required|off", "--tls-cert FILE", "--tls-key FILE", "--tls-name NAME", "--fingerprint"})
+        EXPECT_NE(Usage().find(shown), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace orv::server

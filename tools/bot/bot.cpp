@@ -53,6 +53,8 @@ void Bot::SendLogin(double now, Shared& shared)
 {
     loginAt_ = now;
     stage_ = Stage::LoginSent;
+    std::string error;
+    if (shared.connectAtLogin && !socket_.Reconnect(error)) return Fail(shared, "could not connect again: " + error);
     Send(MessageBuilder("login") << name_ << shared.password << VersionMajor << VersionMinor << VersionRevision, shared);
 }
 

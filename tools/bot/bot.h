@@ -39,6 +39,9 @@ struct Figures {
 struct Shared {
     std::string password;
     bool stay = false;  // walkers keep to their map: every step reaches every other walker
+    // Over TLS the login accounts connect anew when they log in, so their handshakes fall in the
+    // burst, as a crowd arriving after a restart would.
+    bool connectAtLogin = false;
     Figures figures;
     std::map<int, MapRec> maps;  // the walkers' map cache, by number: a map is fetched once a revision
     std::array<Bot*, MaxPlayers + 1> byIndex{};

@@ -12,9 +12,12 @@
 
 namespace orv::bot {
 
-bool BotSocket::Connect(const sockaddr_in& server, const std::optional<in_addr>& source, std::string& error)
+bool BotSocket::Connect(const sockaddr_in& server, const std::optional<in_addr>& source, std::string& error, SSL_CTX* tls)
 {
     Close();
+    server_ = server;
+    source_ = source;
+    tls_ = tls;
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -43,7 +46,31 @@ bool BotSocket::Connect(const sockaddr_in& server, const std::optional<in_addr>&
     // Moves are small and timed: Nagle's delay would show up as server latency.
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    if (tls) {
+        ssl_ = SSL_new(tls);
+        if (!ssl_ || SSL_set_fd(ssl_, fd_) != 1) {
+            error = "TLS could not be set up";
+            Close();
+            return false;
+        }
+        SSL_set_connect_state(ssl_);
+    }
     return true;
+}
+
+bool BotSocket::Reconnect(std::string& error)
+{
+    const sockaddr_in server = server_;
+    const auto source = source_;
+    return Connect(server, source, error, tls_);
+}
+
+// Whether an SSL call's result means the connection failed (not only that it must wait).
+bool BotSocket::Failed(int result)
+{
+    const int reason = SSL_get_error(ssl_, result);
+    sslWantsWrite_ = reason == SSL_ERROR_WANT_WRITE;
+    return reason != SSL_ERROR_WANT_READ && reason != SSL_ERROR_WANT_WRITE;
 }
 
 bool BotSocket::Send(std::string_view message)
@@ -55,6 +82,19 @@ bool BotSocket::Send(std::string_view message)
 
 bool BotSocket::Flush()
 {
+    while (ssl_ && sent_ < out_.size()) {
+        // A write before the handshake is over runs the handshake's next step.
+        const int n = SSL_write(ssl_, out_.data() + sent_, static_cast<int>(out_.size() - sent_));
+        if (n > 0) {
+            sent_ += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (Failed(n)) return false;
+        out_.erase(0, sent_);
+        sent_ = 0;
+        return true;
+    }
+    sslWantsWrite_ = false;
     while (fd_ >= 0 && sent_ < out_.size()) {
         const ssize_t n = ::send(fd_, out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL);
         if (n > 0) {
@@ -75,6 +115,16 @@ bool BotSocket::Flush()
 bool BotSocket::Receive()
 {
     char buffer[65536];
+    while (ssl_) {
+        const int n = SSL_read(ssl_, buffer, sizeof buffer);
+        if (n > 0) {
+            if (!framer_.Append(std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+            continue;
+        }
+        if (Failed(n)) return false;
+        // The handshake may have moved on: what waited for it can go now.
+        return Flush();
+    }
     while (fd_ >= 0) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n > 0) {
@@ -89,6 +139,9 @@ bool BotSocket::Receive()
 
 void BotSocket::Close()
 {
+    if (ssl_) SSL_free(ssl_);
+    ssl_ = nullptr;
+    sslWantsWrite_ = false;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     out_.clear();

@@ -27,6 +27,9 @@ constexpr const char* Usage =
     "                    during the logins and without\n"
     "  --login-after S   seconds into the walk when they log in (default half-way)\n"
     "  --setup-seconds S the most that registering and entering may take (default 300)\n"
+    "  --tls             encrypted connections (the server's key is not checked); the login\n"
+    "                    accounts then connect anew when they log in, so the burst holds their\n"
+    "                    handshakes\n"
     "  --subnet N        over loopback, each group of 4 players connects from its own address\n"
     "                    127.N.0.1, 127.N.0.2 ... (default 0); runs on one server that make\n"
     "                    accounts take different subnets, as the server limits new accounts\n"
@@ -62,6 +65,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--stay") {
             options.stay = true;
+            continue;
+        }
+        if (arg == "--tls") {
+            options.tls = true;
             continue;
         }
         if (i + 1 >= argc) return Bad(std::string(arg) + " needs a value");

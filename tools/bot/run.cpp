@@ -57,7 +57,23 @@ public:
     {
         shared_.password = options.password;
         shared_.stay = options.stay;
+        shared_.connectAtLogin = options.tls;
+        if (options.tls) {
+            // A measuring tool: any key will do, so nothing is verified.
+            tls_ = SSL_CTX_new(TLS_client_method());
+            SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION);
+            SSL_CTX_set_verify(tls_, SSL_VERIFY_NONE, nullptr);
+            // The rest of a write may be retried with more appended to it.
+            SSL_CTX_set_mode(tls_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        }
     }
+    ~Runner()
+    {
+        bots_.clear();
+        if (tls_) SSL_CTX_free(tls_);
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     int Go();
 
@@ -75,6 +91,7 @@ private:
     Shared shared_;
     std::vector<std::unique_ptr<Bot>> bots_;
     bool walking_ = false;
+    SSL_CTX* tls_ = nullptr;
 };
 
 bool Runner::Connect()
@@ -96,7 +113,7 @@ bool Runner::Connect()
             source = in_addr{htonl((127u << 24) | (static_cast<std::uint32_t>(options_.subnet) << 16) |
                                    static_cast<std::uint32_t>(1 + k / PlayersPerAddress))};
         Bot& bot = *bots_[k];
-        if (!bot.Socket().Connect(*server, source, error)) {
+        if (!bot.Socket().Connect(*server, source, error, tls_)) {
             shared_.Error(bot.Name() + ": " + error);
             return false;
         }

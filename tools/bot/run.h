@@ -17,6 +17,7 @@ struct Options {
     bool stay = false;       // walkers keep to the map they start on (the crowded case)
     double setupSeconds = 300;  // for registering and entering (real password hashes are slow)
     int subnet = 0;          // over loopback the players connect from 127.<subnet>.x.y
+    bool tls = false;        // encrypted connections (the server's key is not checked)
 };
 
 // Runs and prints the report on stdout; the exit code: 0, or 1 after any disconnect or error.

@@ -102,6 +102,11 @@ std::string Monitor::Metrics() const
     Counter(out, "orvane_connections_total", "Connections accepted.", static_cast<double>(connections.Accepted()));
     Counter(out, "orvane_connections_refused_total", "Connections refused: the server was full.",
         static_cast<double>(connections.Refused()));
+    Labelled(out, "orvane_connections_by_way_total", "Connections by the way they came in (their first byte).", "way",
+        {{"plain", connections.CameIn(WayIn::Plain)}, {"tls", connections.CameIn(WayIn::Tls)}});
+    Counter(out, "orvane_tls_handshakes_failed_total",
+        "TLS handshakes that failed: garbage, an old protocol, a time-out, a client leaving half-way.",
+        static_cast<double>(connections.FailedHandshakes()));
     Labelled(out, "orvane_logins_total", "Logins by result.", "result", stats.logins);
     Counter(out, "orvane_requests_total", "Requests handled.", static_cast<double>(stats.requests));
     Labelled(out, "orvane_refusals_total", "Requests refused for their account's access level.", "request",
@@ -129,11 +134,13 @@ std::string Monitor::Status() const
         maps += "{\"number\":" + std::to_string(number) + ",\"players\":" +
                 std::to_string(found == onMap.end() ? 0 : found->second) + "}";
     }
+    const TlsSettings& tls = server_.connections().Tls();
     const long long uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_).count();
     return "{\"players_online\":" + std::to_string(world.PlayerCount()) + ",\"menus\":" +
            std::to_string(server_.OnMenus()) + ",\"version\":\"" + version_ + "\",\"uptime_seconds\":" +
-           std::to_string(uptime) + ",\"stopping\":" + (server_.Stopping() ? "true" : "false") + ",\"maps\":[" + maps +
-           "]}";
+           std::to_string(uptime) + ",\"stopping\":" + (server_.Stopping() ? "true" : "false") + ",\"tls\":\"" +
+           TlsModeName(tls.mode) + "\",\"fingerprint\":" + (tls.fingerprint.empty() ? "null" : "\"" + tls.fingerprint + "\"") +
+           ",\"maps\":[" + maps + "]}";
 }
 
 }  // namespace orv::server

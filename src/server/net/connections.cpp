@@ -3,6 +3,9 @@
 
 #include <sys/socket.h>
 
+#include <QSslCipher>
+#include <QSslSocket>
+
 #include <algorithm>
 
 #include "server/net/log.h"
@@ -28,7 +31,7 @@ void Connection::Send(const std::string& message)
     // and everything one event sends to a client leaves in one system call.
     if (unflushed.empty()) hub.FlushLater(id);
     unflushed += message;
-    if (unflushed.size() + static_cast<std::size_t>(socket->bytesToWrite()) <= maxUnsent) return;
+    if (unflushed.size() + static_cast<std::size_t>(away ? 0 : socket->bytesToWrite()) <= maxUnsent) return;
     // Closed after the current event: the sender may be walking the players of a map.
     overflowed = true;
     Connections* owner = &hub;
@@ -40,13 +43,21 @@ void Connection::Send(const std::string& message)
 
 void Connection::Flush()
 {
-    if (unflushed.empty()) return;
+    // A socket on the handshake worker is not this thread's: what waits goes once it is back.
+    if (unflushed.empty() || away) return;
     // With nothing waiting in Qt's buffer the bytes go straight to the kernel: one system call,
     // where Qt would arm a write notifier and wait for the next turn of the event loop, for each
     // player a step is shown to. What the kernel does not take, and any failure, is left to Qt.
     std::size_t written = 0;
     if (socket->state() != QAbstractSocket::ConnectedState) {
         unflushed.clear();  // the client is gone
+        return;
+    }
+    if (way == WayIn::Tls) {
+        // Encrypted: the bytes go through the TLS layer, pushed on at once.
+        socket->write(unflushed.data(), static_cast<qint64>(unflushed.size()));
+        socket->flush();
+        unflushed.clear();
         return;
     }
     if (socket->bytesToWrite() == 0) {
@@ -80,7 +91,8 @@ Connections::Connections(RequestSink& sink, const ServerLimits& limits, std::fun
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
     connect(&sweep_, &QTimer::timeout, this, [this] { Sweep(); });
-    const Millis shortest = std::min({limits.loginTimeout, limits.requestTimeout, limits.characterScreenTimeout});
+    const Millis shortest =
+        std::min({limits.loginTimeout, limits.requestTimeout, limits.characterScreenTimeout, limits.handshakeTimeout});
     sweep_.start(static_cast<int>(std::clamp<Millis>(shortest / 4, 10, 1000)));
 }
 
@@ -88,6 +100,7 @@ Connections::~Connections()
 {
     listener_.close();
     for (auto& [id, c] : connections_) {
+        if (c->away) continue;  // the worker ends it
         c->socket->disconnect(this);
         c->socket->abort();
         delete c->socket;
@@ -99,6 +112,13 @@ bool Connections::Listen(const QHostAddress& address, quint16 port, std::string&
     if (listener_.listen(address, port)) return true;
     error = listener_.errorString().toStdString();
     return false;
+}
+
+void Connections::UseTls(const TlsSettings& tls)
+{
+    tls_ = tls;
+    listener_.SetEncryptable(tls.mode != TlsMode::Off);
+    if (tls.mode != TlsMode::Off && !handshakes_) handshakes_ = std::make_unique<HandshakeWorker>();
 }
 
 Connection* Connections::Find(std::uint64_t id)
@@ -127,6 +147,19 @@ void Connections::Accept()
     while (QTcpSocket* socket = listener_.nextPendingConnection()) Adopt(socket);
 }
 
+void Connections::Wire(Connection& c)
+{
+    const std::uint64_t id = c.id;
+    connect(c.socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
+    connect(c.socket, &QTcpSocket::disconnected, this, [this, id] {
+        Connection* gone = Find(id);
+        if (gone && gone->way == WayIn::Tls && !gone->encrypted)
+            HandshakeFailed(*gone, "the client left half-way");
+        else if (gone)
+            Close(*gone, "closed by the client");
+    });
+}
+
 std::uint64_t Connections::Adopt(QTcpSocket* socket)
 {
     socket->setParent(this);
@@ -143,10 +176,8 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
     c.openedAt = c.lastRequestAt = Now();
     const int fromAddress = ConnectionsFrom(c.source);
     connections_.emplace(id, std::move(owned));
-    connect(socket, &QTcpSocket::readyRead, this, [this, id] { Pump(id); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, id] {
-        if (Connection* gone = Find(id)) Close(*gone, "closed by the client");
-    });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) ssl->setSslConfiguration(tls_.configuration);
+    Wire(c);
     Log("connection " + std::to_string(id) + " from " + c.address);
     const bool addressFull = fromAddress >= limits_.maxConnectionsPerAddress;
     if (addressFull || ConnectionsFrom({}) > limits_.maxConnections) {
@@ -187,6 +218,10 @@ void Connections::Sweep()
     const ServerLimits& limits = limits_;
     for (auto& [id, c] : connections_) {
         if (c->closing) continue;
+        if (c->way == WayIn::Tls && !c->encrypted && now - c->handshakeSince >= limits.handshakeTimeout) {
+            HandshakeFailed(*c, "not finished within " + Duration(limits.handshakeTimeout));
+            continue;
+        }
         // A password check under way is the server's delay, not the client's.
         if (c->state == SessionState::Connected && !c->busy && now - c->openedAt >= limits.loginTimeout)
             Close(*c, "timed out: no login within " + Duration(limits.loginTimeout));
@@ -220,6 +255,12 @@ void Connections::Finish(std::uint64_t id)
     const auto found = connections_.find(id);
     if (found == connections_.end()) return;
     QTcpSocket* socket = found->second->socket;
+    if (found->second->away) {
+        // In a handshake on the worker: it ends there.
+        connections_.erase(found);
+        handshakes_->Cancel(static_cast<QSslSocket*>(socket));
+        return;
+    }
     // What was sent before the close still goes out; a client that never takes it is cut off.
     found->second->Flush();
     connections_.erase(found);
@@ -227,6 +268,83 @@ void Connections::Finish(std::uint64_t id)
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
     socket->disconnectFromHost();
+}
+
+void Connections::HandshakeFailed(Connection& c, const std::string& reason)
+{
+    if (c.closing) return;
+    ++failedHandshakes_;
+    Close(c, "TLS handshake failed: " + reason);
+}
+
+void Connections::Handshake(std::uint64_t id)
+{
+    Connection* c = Find(id);
+    if (!c || c->closing || !handshakes_) return;  // closed meanwhile: Finish takes the socket
+    auto* ssl = static_cast<QSslSocket*>(c->socket);
+    ssl->disconnect(this);
+    c->away = true;
+    handshakes_->Start(ssl, this, [this, id](QSslSocket* socket, const std::string& error) { HandshakeOver(id, socket, error); });
+}
+
+void Connections::HandshakeOver(std::uint64_t id, QSslSocket* socket, const std::string& error)
+{
+    Connection* c = Find(id);
+    if (!c || c->socket != socket) {
+        // The connection was closed while the handshake ran.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    c->away = false;
+    socket->setParent(this);
+    Wire(*c);
+    if (c->closing) return;
+    if (!error.empty()) {
+        HandshakeFailed(*c, error);
+        return;
+    }
+    c->encrypted = true;
+    c->Flush();  // anything sent while it was away
+    Log("connection " + std::to_string(id) + " encrypted: " + socket->sessionCipher().protocolString().toStdString() +
+        ", " + socket->sessionCipher().name().toStdString());
+    Pump(id);
+}
+
+bool Connections::WayInDecided(Connection& c)
+{
+    if (c.way == WayIn::Plain) return true;
+    if (c.way == WayIn::Tls) return c.encrypted;
+    char first = 0;
+    if (c.socket->peek(&first, 1) != 1) return false;
+    auto* ssl = qobject_cast<QSslSocket*>(c.socket);
+    if (first == TlsRecordByte) {
+        c.way = WayIn::Tls;
+        ++cameInTls_;
+        if (tls_.mode == TlsMode::Off || !ssl) {
+            // Said in plain text, so the client can tell a plain server from a dead one at once.
+            // The handshake's bytes are taken first: closing with them unread would reset the
+            // connection, and the alert could be lost.
+            c.socket->readAll();
+            c.Send(AlertMsg(NoEncryptionText));
+            Close(c, "refused: an encrypted connection, and TLS is off");
+            return false;
+        }
+        c.handshakeSince = Now();
+        // Lent to the worker after this event: the socket is inside its own signal now.
+        const std::uint64_t id = c.id;
+        QTimer::singleShot(0, this, [this, id] { Handshake(id); });
+        return false;
+    }
+    c.way = WayIn::Plain;
+    ++cameInPlain_;
+    if (tls_.mode == TlsMode::Required) {
+        c.socket->readAll();
+        c.Send(AlertMsg(OnlyEncryptedText));
+        Close(c, "refused: a plain connection, and TLS is required");
+        return false;
+    }
+    return true;
 }
 
 void Connections::Pump(std::uint64_t id)
@@ -241,6 +359,7 @@ void Connections::ReadRequests(std::uint64_t id)
     Connection* c = Find(id);
     if (!c) return;
     c->resumeScheduled = false;
+    if (!WayInDecided(*c)) return;
     const ServerLimits& limits = limits_;
     while (!c->closing && !c->busy) {
         if (!c->framer.HasComplete()) {

@@ -20,6 +20,7 @@
 
 #include "protocol/wire.h"
 #include "server/net/limits.h"
+#include "server/net/tls.h"
 #include "server/rules/character.h"
 #include "server/world/peer.h"
 
@@ -27,6 +28,9 @@ namespace orv::server {
 
 // What a connection may ask for: the menu requests, the character screens, or the game.
 enum class SessionState { Connected, LoggedIn, InGame };
+
+// How a connection came in, known from its first byte.
+enum class WayIn { Undecided, Plain, Tls };
 
 // Every limit a client can run into, with its default. Work a stranger can cause (a password
 // check, an entry in a table keyed by what it sent) is bounded per source address and in total;
@@ -49,6 +53,8 @@ struct ServerLimits {
     Millis characterScreenTimeout = 5 * 60'000;
     // A player who does not answer the offer of a map ("checkformap") this long is disconnected.
     Millis mapAnswerTimeout = 10'000;
+    // A TLS handshake not finished this long after its first byte closes the connection.
+    Millis handshakeTimeout = 10'000;
     // Password hashing: hashes running at once (0: one per core, at most 4; each holds 64 MiB),
     // jobs waiting or running in all and from one address. Beyond them: "busy".
     int hashThreads = 0;
@@ -95,6 +101,10 @@ public:
     Millis openedAt = 0;      // for the login time-out
     Millis lastRequestAt = 0; // for the character screens' time-out
     Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
+    WayIn way = WayIn::Undecided;
+    bool encrypted = false;     // the TLS handshake is over: requests may be read
+    bool away = false;          // the socket is on the handshake worker: not to be touched
+    Millis handshakeSince = 0;  // for the handshake's time-out
 };
 
 // Where the complete requests go, and who is told that a connection closes.
@@ -119,6 +129,9 @@ public:
     quint16 Port() const { return listener_.serverPort(); }
     Millis Now() const { return clock_(); }
     const ServerLimits& Limits() const { return limits_; }
+    // The ways in from now on (before Listen); without a call, plain text only.
+    void UseTls(const TlsSettings& tls);
+    const TlsSettings& Tls() const { return tls_; }
     // The connections from that source (SourceKey) that are logged in.
     int SessionsFrom(const std::string& source) const;
 
@@ -143,6 +156,10 @@ public:
     bool Draining() const;
     std::uint64_t Accepted() const { return nextId_ - 1; }
     std::uint64_t Refused() const { return refused_; }
+    // Connections by the way they came in (counted at their first byte), and TLS handshakes that
+    // failed (garbage, an old protocol, a time-out, a client leaving half-way).
+    std::uint64_t CameIn(WayIn way) const { return way == WayIn::Tls ? cameInTls_ : cameInPlain_; }
+    std::uint64_t FailedHandshakes() const { return failedHandshakes_; }
 
 private:
     void Accept();
@@ -150,6 +167,14 @@ private:
     void Sweep();
     void Finish(std::uint64_t id);
     void ReadRequests(std::uint64_t id);
+    // Decides the way in by the first byte waiting; false when the connection cannot be read
+    // now (nothing came yet, a handshake is under way, or it was refused).
+    bool WayInDecided(Connection& c);
+    void HandshakeFailed(Connection& c, const std::string& reason);
+    // The signals of a socket that this object handles: while on the game's thread.
+    void Wire(Connection& c);
+    void Handshake(std::uint64_t id);
+    void HandshakeOver(std::uint64_t id, QSslSocket* socket, const std::string& error);
     void FlushAll();
     // The open connections from that source, or from anywhere.
     int ConnectionsFrom(const std::optional<std::string>& source) const;
@@ -157,10 +182,15 @@ private:
     RequestSink& sink_;
     ServerLimits limits_;
     std::function<Millis()> clock_;
-    QTcpServer listener_;
+    TlsListener listener_;
+    TlsSettings tls_;
+    std::unique_ptr<HandshakeWorker> handshakes_;  // while TLS is on
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::uint64_t nextId_ = 1;
     std::uint64_t refused_ = 0;  // newcomers turned away: the server was full
+    std::uint64_t cameInTls_ = 0;
+    std::uint64_t cameInPlain_ = 0;
+    std::uint64_t failedHandshakes_ = 0;
     std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
     int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer sweep_;                        // the time-outs of connections

@@ -43,6 +43,7 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       worldName_(options.worldName),
       accounts_(std::make_unique<AccountCalls>(this, AccountsOpener(storage, options), options.accountsTimeout))
 {
+    connections_.UseTls(options.tls);
     connect(&tick_, &QTimer::timeout, this, [this] {
         const auto start = std::chrono::steady_clock::now();
         connections_.Batch([this] {

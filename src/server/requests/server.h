@@ -35,6 +35,7 @@ struct ServerOptions {
     std::function<std::unique_ptr<AccountStore>()> openAccounts;
     std::chrono::milliseconds accountsTimeout{3000};  // bounds every account call
     std::string worldName = "Orvane";  // tells the worlds of one community apart
+    TlsSettings tls;    // the ways in (default: plain text only)
 };
 
 class Server : public QObject, private RequestSink {

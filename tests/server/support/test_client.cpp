@@ -1,7 +1,11 @@
 // The tests' protocol client.
 #include "test_client.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QHostAddress>
 
 namespace orv::test {
@@ -25,6 +29,27 @@ bool TestClient::Connect(quint16 port, const QString& from)
     if (!socket_.bind(QHostAddress(from), 0)) return false;
     socket_.connectToHost("127.0.0.1", port);
     return socket_.waitForConnected(3000);
+}
+
+bool TestClient::ConnectTls(quint16 port, const std::string& pin, const QString& from, QSsl::SslProtocol protocol)
+{
+    if (!socket_.bind(QHostAddress(from), 0)) return false;
+    QSslConfiguration configuration = socket_.sslConfiguration();
+    // The server's certificate is self-signed: the pinned key is the whole check.
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    configuration.setProtocol(protocol);
+    socket_.setSslConfiguration(configuration);
+    socket_.connectToHostEncrypted("127.0.0.1", port);
+    if (socket_.waitForEncrypted(5000) && PeerFingerprint() == pin) return true;
+    socket_.abort();
+    return false;
+}
+
+std::string TestClient::PeerFingerprint() const
+{
+    if (!socket_.isEncrypted()) return {};
+    const QByteArray spki = socket_.peerCertificate().publicKey().toDer();
+    return QCryptographicHash::hash(spki, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 void TestClient::Send(const std::vector<std::string>& pieces)

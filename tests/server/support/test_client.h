@@ -2,7 +2,7 @@
 // byte stream into messages and waits for them with time-outs.
 #pragma once
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <optional>
 #include <string>
@@ -25,6 +25,13 @@ public:
     explicit TestClient(quint16 port, const QString& from = "127.0.0.1") { Connect(port, from); }
 
     bool Connect(quint16 port, const QString& from = "127.0.0.1");
+    // Connects over TLS with the given protocol versions and checks the server's key against the
+    // pinned fingerprint (SHA-256 of its SubjectPublicKeyInfo, lowercase hex), as a game client
+    // does; false, and the connection dropped, when the handshake fails or the key differs.
+    bool ConnectTls(quint16 port, const std::string& pin, const QString& from = "127.0.0.1",
+        QSsl::SslProtocol protocol = QSsl::TlsV1_2OrLater);
+    // The fingerprint of the key the server presented (empty over plain text).
+    std::string PeerFingerprint() const;
     bool Connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     void Close() { socket_.abort(); }
 
@@ -44,7 +51,7 @@ public:
 
 private:
     bool Fill(int timeoutMs);
-    QTcpSocket socket_;
+    QSslSocket socket_;  // unencrypted unless ConnectTls
     MessageFramer framer_;
 };
 
