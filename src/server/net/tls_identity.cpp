@@ -293,12 +293,4 @@ std::optional<TlsIdentity> LoadTlsIdentity(const TlsFiles& files, std::string& e
     return identity;
 }
 
-std::string PublicKeyFingerprint(const QSslCertificate& certificate)
-{
-    const QByteArray der = certificate.toDer();
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(der.constData());
-    Cert cert(d2i_X509(nullptr, &data, der.size()));
-    return cert ? Fingerprint(cert.get()) : "";
-}
-
 }  // namespace orv::server

@@ -38,7 +38,4 @@ TlsFiles OwnTlsFiles(const std::string& databasePath, const std::string& subject
 // the certificate's gives no value and a message naming the file in error; nothing is written.
 std::optional<TlsIdentity> LoadTlsIdentity(const TlsFiles& files, std::string& error);
 
-// The fingerprint of a certificate's public key, as above; empty for a null certificate.
-std::string PublicKeyFingerprint(const QSslCertificate& certificate);
-
 }  // namespace orv::server
