@@ -12,6 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -36,17 +39,21 @@ using namespace orv::server;
 
 int signalPipe[2] = {-1, -1};
 
+// Runs between any two instructions of the game: it keeps errno as it found it, and never waits
+// (a full pipe drops the byte; one already waiting there does the same work).
 void OnSignal(int number)
 {
+    const int saved = errno;
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 // The signals reach the event loop through a socket pair: SIGTERM and SIGINT run `stop`, SIGHUP
 // runs `reload`, each between two events of the game.
 void HandleSignals(std::function<void()> stop, std::function<void()> reload)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [stop, reload] {
         char byte = 0;
@@ -58,6 +65,8 @@ void HandleSignals(std::function<void()> stop, std::function<void()> reload)
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;
+    // A system call the signal interrupts resumes rather than failing with EINTR.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
@@ -171,7 +180,7 @@ int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Opt
             service::Stopping();
             server.Shutdown([] { QCoreApplication::exit(0); });
         },
-        [&args, &backups] {
+        [&args, &backups, &server] {
             // The settings that can change while serving: the log's and the backups'. The rest
             // (port, address, database, metrics) need a restart.
             service::Reloading();
@@ -186,7 +195,8 @@ int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Opt
                 LogEvent("info", "settings reloaded", {{"config", fresh->config}});
             }
             if (!ReopenLog()) std::fputs("orvane-server: cannot reopen the log file\n", stderr);
-            service::Status("ready");
+            // The reload is over: systemd holds the unit in "reloading" until it hears READY=1.
+            service::Ready(PlayersLine(server));
         });
     service::Ready(PlayersLine(server));
     service::StartWatchdog(&app);
@@ -239,10 +249,14 @@ int main(int argc, char** argv)
     const std::string dbPath = DatabasePath(*options);
     // The actions on a database file that never open it for writing.
     if (options->checkDb) {
-        const auto problems = SqliteStorage::Check(dbPath);
-        for (const std::string& line : problems) std::fprintf(stderr, "orvane-server: %s: %s\n", dbPath.c_str(), line.c_str());
-        if (!problems.empty()) return 1;
-        std::printf("%s: sound, schema version %d\n", dbPath.c_str(), SqliteStorage::SchemaVersion());
+        const auto check = SqliteStorage::Check(dbPath);
+        if (check.fileVersion >= 0)
+            std::printf("%s: schema version %d (this server's: %d); %s\n", dbPath.c_str(), check.fileVersion,
+                SqliteStorage::SchemaVersion(), check.verdict.c_str());
+        for (const std::string& line : check.problems)
+            std::fprintf(stderr, "orvane-server: %s: %s\n", dbPath.c_str(), line.c_str());
+        if (!check.problems.empty()) return 1;
+        std::printf("%s: sound\n", dbPath.c_str());
         return 0;
     }
     if (!options->backupTo.empty()) {
@@ -261,7 +275,10 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        SqliteStorage storage(dbPath);
+        // The actions on a database named on the command line never make one.
+        const bool onExisting = options->grantAccess || options->audit || options->bans || options->unban ||
+                                !options->moveAccounts.empty();
+        SqliteStorage storage(dbPath, onExisting ? SqliteStorage::Open::Existing : SqliteStorage::Open::Create);
         const PostgresSettings postgres{options->accounts, options->accountsPasswordFile,
             std::chrono::milliseconds(options->accountsTimeout)};
         if (!options->moveAccounts.empty()) {
@@ -294,7 +311,14 @@ int main(int argc, char** argv)
                 const std::time_t t = static_cast<std::time_t>(entry.time);
                 std::tm parts{};
                 if (gmtime_r(&t, &parts)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &parts);
-                std::printf("%s  %s  %s\n", when, entry.who.c_str(), entry.what.c_str());
+                std::string repeats;
+                if (entry.repeats > 1) {
+                    char since[32] = "";
+                    const std::time_t first = static_cast<std::time_t>(entry.since);
+                    if (gmtime_r(&first, &parts)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S UTC", &parts);
+                    repeats = " (the last of " + std::to_string(entry.repeats) + " like it since " + since + ")";
+                }
+                std::printf("%s  %s  %s%s\n", when, entry.who.c_str(), entry.what.c_str(), repeats.c_str());
             }
             return 0;
         }

@@ -91,10 +91,13 @@ const std::vector<Option>& Table()
             "reads the settings from FILE, 'key = value' lines whose keys are the\n"
             "settings' names above; a flag on the command line overrides the file",
             [](Options& o, const std::vector<std::string>& v, std::string&) { o.config = v[0]; return true; }},
-        {"backup-every", "HOURS", 1, Kind::Setting, "makes a backup every HOURS hours while serving (default 0: never)",
+        {"backup-every", "HOURS", 1, Kind::Setting,
+            "makes a backup every HOURS hours while serving, 0.1 at least\n(default 0: never)",
             [](Options& o, const std::vector<std::string>& v, std::string& e) {
                 const auto hours = Decimal(v[0], 0, 24 * 365);
                 if (!hours) return Refuse(e, "--backup-every needs a number of hours, not '" + v[0] + "'");
+                // Each backup copies the whole database: six minutes apart at the closest.
+                if (*hours > 0 && *hours < 0.1) return Refuse(e, "--backup-every needs 0.1 hours at least (or 0: never), not '" + v[0] + "'");
                 o.backupEvery = *hours;
                 return true;
             }},

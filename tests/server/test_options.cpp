@@ -142,7 +142,8 @@ TEST(Options, TheConfigurationFile)
              {"port 4000\n", ":1: expected"}, {"\nfrobnicate = 1\n", ":2: unknown key"}, {"fast_hashes = true\n", "unknown key"},
              {"help = true\n", "unknown key"}, {"port = 70000\n", "65535"}, {"log_format = xml\n", "text or json"},
              {"config = other.conf\n", "unknown key 'config'"}, {"world = /srv/world\n", "unknown key 'world'"},
-             {"listen = everywhere\n", "--listen needs an IP address"}, {"metrics = 9100\n", "--metrics needs ADDR:PORT"}}) {
+             {"listen = everywhere\n", "--listen needs an IP address"}, {"metrics = 9100\n", "--metrics needs ADDR:PORT"},
+             {"backup_every = 0.000001\n", "0.1 hours at least"}}) {
         EXPECT_FALSE(parse(text, {}, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << error;
     }

@@ -368,11 +368,32 @@ WorldLoad Load(const WorldSource& source, bool design)
         load.world = Build(p);
         if (design) CheckDesign(p, load.world, problems);
     }
-    load.errors = std::move(problems.lines);
+    load.errors = source.unread;
+    load.errors.insert(load.errors.end(), problems.lines.begin(), problems.lines.end());
+    for (std::string& line : load.errors) line = Printable(line);
+    if (!load.errors.empty()) load.world = World{};
     return load;
 }
 
 }  // namespace
+
+std::string Printable(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
 
 WorldLoad LoadWorld(const WorldSource& source) { return Load(source, false); }
 
@@ -383,11 +404,25 @@ WorldSource ReadWorldFolder(const std::string& folder)
     namespace fs = std::filesystem;
     WorldSource source;
     const auto read = [&](const fs::path& file, const std::string& relative) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (!error && size > MaxWorldFileBytes) {
+            source.unread.push_back(relative + ": " + std::to_string(size) + " bytes, more than a world file may hold (" +
+                                    std::to_string(MaxWorldFileBytes) + "); not read");
+            return;
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in) return;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        source.files[relative] = bytes.str();
+        // At most one byte beyond the bound: a file that grew since its size was read is refused too.
+        std::string bytes(static_cast<std::size_t>(MaxWorldFileBytes) + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > MaxWorldFileBytes) {
+            source.unread.push_back(relative + ": more than a world file may hold (" + std::to_string(MaxWorldFileBytes) +
+                                    " bytes); not read");
+            return;
+        }
+        source.files[relative] = std::move(bytes);
     };
     for (const char* name : {"classes.txt", "items.txt", "npcs.txt", "shops.txt", "spells.txt", "motd.txt"}) {
         const fs::path file = fs::path(folder) / name;
@@ -398,9 +433,15 @@ WorldSource ReadWorldFolder(const std::string& folder)
     const fs::path maps = fs::path(folder) / "maps";
     source.mapsFolder = fs::is_directory(maps, error);
     if (source.mapsFolder) {
+        std::size_t count = 0;
         for (const auto& entry : fs::directory_iterator(maps, error)) {
             const std::string name = entry.path().filename().string();
-            if (name.ends_with(".txt") && entry.is_regular_file(error)) read(entry.path(), "maps/" + name);
+            if (!name.ends_with(".txt") || !entry.is_regular_file(error)) continue;
+            if (++count > MaxWorldMapFiles) {
+                source.unread.push_back("maps: more than " + std::to_string(MaxWorldMapFiles) + " map files; the rest not read");
+                break;
+            }
+            read(entry.path(), "maps/" + name);
         }
     }
     return source;

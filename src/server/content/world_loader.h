@@ -1,6 +1,7 @@
 // The loader of the world's text files (docs/world-format.md): every error with its file and line.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,17 @@ namespace orv::server {
 struct WorldSource {
     std::map<std::string, std::string> files;  // path -> bytes
     bool mapsFolder = true;                    // false: the folder maps/ is missing
+    std::vector<std::string> unread;           // the files left unread, each with why ("items.txt: ...")
 };
+
+// The most a world folder's file may hold, and the most map files it may have: a world is far
+// smaller, and a mistaken file (a disk image, a log) is refused before it is read.
+inline constexpr std::uintmax_t MaxWorldFileBytes = 1 << 20;
+inline constexpr std::size_t MaxWorldMapFiles = 2000;
+
+// The text with every byte outside printable ASCII written as \xNN: what the loader tells of file
+// names and contents reaches a terminal as text, never as its control sequences.
+std::string Printable(std::string_view text);
 
 struct WorldLoad {
     World world;                      // complete only when errors is empty
@@ -32,7 +43,8 @@ WorldLoad LoadWorld(const WorldSource& source);
 WorldLoad CheckWorld(const WorldSource& source);
 
 // The world folder on disk: the five record files, motd.txt, and every file of maps/ ending in ".txt".
-// A file that cannot be read is left out (and then reported missing by LoadWorld).
+// A file that cannot be read is left out (and then reported missing by LoadWorld); one larger than
+// MaxWorldFileBytes, or map files beyond MaxWorldMapFiles, are left unread and reported.
 WorldSource ReadWorldFolder(const std::string& folder);
 
 // The default world, compiled into the program from data/world.

@@ -2,7 +2,13 @@
 // fills it with, each map as its properties and one grid per layer.
 #include "server/content/world_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,28 +230,148 @@ WorldSource WriteWorld(const World& w, const std::string& motd)
     return source;
 }
 
+namespace {
+
+// A folder opened without following a link in its last step; closed when it goes.
+class Folder {
+public:
+    Folder(int at, const char* name, bool follow)
+        : fd_(::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)))
+    {
+    }
+    ~Folder()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// What stands at `name` in the folder: nothing, a plain file, or something else (a link, a folder).
+enum class Entry { None, File, Other };
+Entry EntryAt(int folder, const std::string& name)
+{
+    struct stat info{};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? Entry::None : Entry::Other;
+    return S_ISREG(info.st_mode) ? Entry::File : Entry::Other;
+}
+
+// The first bytes of a plain file of the folder (never through a link).
+std::string Head(int folder, const std::string& name, std::size_t count)
+{
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes(count, '\0');
+    const ssize_t got = ::read(fd, bytes.data(), count);
+    ::close(fd);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+bool WriteNew(int folder, const std::string& name, const std::string& bytes)
+{
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += static_cast<std::size_t>(wrote);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
 bool SaveWorldFolder(const WorldSource& source, const std::string& folder, std::string& error)
 {
     namespace fs = std::filesystem;
-    std::error_code code;
-    const fs::path root(folder), maps = root / "maps";
-    fs::create_directories(maps, code);
-    if (code) {
-        error = "cannot make " + maps.string() + ": " + code.message();
+    // What is written must load back: checked before anything in the folder changes.
+    const WorldLoad check = LoadWorld(source);
+    if (!check.Ok()) {
+        error = "the world would not load back, so nothing was written: " + check.errors.front() +
+                (check.errors.size() > 1 ? " (and " + std::to_string(check.errors.size() - 1) + " more)" : "");
         return false;
     }
-    std::vector<fs::path> old;
-    for (const auto& entry : fs::directory_iterator(maps, code))
-        if (entry.path().extension() == ".txt" && entry.is_regular_file(code)) old.push_back(entry.path());
-    for (const fs::path& file : old) fs::remove(file, code);
+    std::error_code code;
+    fs::create_directories(folder, code);
+    // The folder named on the command line may be a link; nothing inside it is followed.
+    const Folder root(AT_FDCWD, folder.c_str(), true);
+    if (root.fd() < 0) {
+        error = "cannot open the folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (EntryAt(root.fd(), "maps") == Entry::None && ::mkdirat(root.fd(), "maps", 0755) != 0 && errno != EEXIST) {
+        error = "cannot make " + folder + "/maps: " + std::strerror(errno);
+        return false;
+    }
+    const Folder maps(root.fd(), "maps", false);
+    if (maps.fd() < 0) {
+        error = folder + "/maps is not a folder (a link is not followed)";
+        return false;
+    }
+    // Each file's folder and name inside it.
+    struct Target {
+        int folder;
+        std::string name, bytes, temporary;
+    };
+    std::vector<Target> targets;
     for (const auto& [path, bytes] : source.files) {
-        std::ofstream out(root / path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            error = "cannot write " + (root / path).string();
+        const bool inMaps = path.starts_with("maps/");
+        Target target{inMaps ? maps.fd() : root.fd(), inMaps ? path.substr(5) : path, bytes, {}};
+        if (target.name.find('/') != std::string::npos || EntryAt(target.folder, target.name) == Entry::Other) {
+            error = folder + "/" + path + " is not a plain file (a link is not followed); nothing was written";
             return false;
         }
+        targets.push_back(std::move(target));
     }
+    // Map files of an earlier export that this one does not write go; any other file stays, and
+    // then the export stops, as the loader would read it with the world.
+    std::vector<std::string> stale;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder) / "maps", code)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".txt") || source.files.contains("maps/" + name)) continue;
+        const std::string head = EntryAt(maps.fd(), name) == Entry::File ? Head(maps.fd(), name, 256) : std::string();
+        if (const auto end = head.find('\n'); end != std::string::npos && head.substr(0, end).ends_with(Heading + ".")) {
+            stale.push_back(name);
+            continue;
+        }
+        error = folder + "/maps/" + name + " was not written by an export; move it away, or export into another folder";
+        return false;
+    }
+    // Each file whole beside its target, then renamed over it: a failure leaves the old file.
+    const std::string suffix = ".export-" + std::to_string(::getpid());
+    const auto removeTemporaries = [&] {
+        for (const Target& target : targets)
+            if (!target.temporary.empty()) ::unlinkat(target.folder, target.temporary.c_str(), 0);
+    };
+    for (Target& target : targets) {
+        const std::string temporary = "." + target.name + suffix;
+        if (!WriteNew(target.folder, temporary, target.bytes) || Head(target.folder, temporary, target.bytes.size() + 1) != target.bytes) {
+            error = "cannot write " + folder + "/" + (target.folder == maps.fd() ? "maps/" : "") + target.name + ": " +
+                    std::strerror(errno);
+            ::unlinkat(target.folder, temporary.c_str(), 0);
+            removeTemporaries();
+            return false;
+        }
+        target.temporary = temporary;
+    }
+    for (Target& target : targets) {
+        if (::renameat(target.folder, target.temporary.c_str(), target.folder, target.name.c_str()) != 0) {
+            error = "cannot replace " + folder + "/" + (target.folder == maps.fd() ? "maps/" : "") + target.name + ": " +
+                    std::strerror(errno);
+            removeTemporaries();
+            return false;
+        }
+        target.temporary.clear();
+    }
+    for (const std::string& name : stale) ::unlinkat(maps.fd(), name.c_str(), 0);
     return true;
 }
 

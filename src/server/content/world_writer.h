@@ -13,9 +13,12 @@ namespace orv::server {
 // With a message of the day, also motd.txt (its lines are the text's lines).
 WorldSource WriteWorld(const World& world, const std::string& motd = {});
 
-// Writes the files into the folder (made if missing). The folder then holds exactly this world:
-// the map files already in its maps/ are removed first, as the loader would read them all.
-// False, with the reason, when the folder cannot be written.
+// Writes the files into the folder (made if missing) so that it then holds exactly this world.
+// Nothing changes unless the files load back without an error. Each file is written whole beside
+// its target and renamed over it; a link inside the folder (a file, maps/) is refused, never
+// followed. Map files of an earlier export that this one does not write are removed; any other
+// file in maps/ stops the export (the loader would read it with the world), as nothing the export
+// did not write is deleted. False, with the reason, when it cannot.
 bool SaveWorldFolder(const WorldSource& source, const std::string& folder, std::string& error);
 
 }  // namespace orv::server

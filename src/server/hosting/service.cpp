@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <ctime>
+
 #ifdef ORVANE_SYSTEMD
 #include <systemd/sd-daemon.h>
 #endif
@@ -21,7 +23,14 @@ void Notify([[maybe_unused]] const std::string& state)
 
 void Ready(const std::string& status) { Notify("READY=1\nSTATUS=" + status); }
 void Status(const std::string& status) { Notify("STATUS=" + status); }
-void Reloading() { Notify("RELOADING=1"); }
+void Reloading()
+{
+    // systemd matches the reload's start with its own clock by this time.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    Notify("RELOADING=1\nMONOTONIC_USEC=" +
+           std::to_string(static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000));
+}
 void Stopping() { Notify("STOPPING=1\nSTATUS=stopping"); }
 
 void StartWatchdog([[maybe_unused]] QObject* parent)

@@ -10,6 +10,7 @@ namespace orv::server::service {
 
 void Ready(const std::string& status);
 void Status(const std::string& status);
+// A reload starts; Ready again when it is over.
 void Reloading();
 void Stopping();
 // Pings the watchdog at half its interval when the unit sets one (WatchdogSec=).

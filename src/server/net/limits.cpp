@@ -1,11 +1,11 @@
 // Message rates, login attempts and the keys of source addresses.
 #include "server/net/limits.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "server/storage/storage.h"
 
 namespace orv::server {
 
@@ -62,21 +62,7 @@ void LoginThrottle::Refund(const std::string& key)
     --entry->attempts;
 }
 
-std::string SourceKey(const std::string& address)
-{
-    const std::string bare = address.substr(0, address.find('%'));  // an IPv6 scope says nothing of the source
-    std::array<unsigned char, 16> bytes{};
-    if (::inet_pton(AF_INET, bare.c_str(), bytes.data()) == 1) return bare;
-    if (::inet_pton(AF_INET6, bare.c_str(), bytes.data()) != 1) return address;
-    static constexpr std::array<unsigned char, 12> mapped = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-    char text[INET6_ADDRSTRLEN] = "";
-    if (std::equal(mapped.begin(), mapped.end(), bytes.begin())) {
-        ::inet_ntop(AF_INET, bytes.data() + 12, text, sizeof text);
-        return text;
-    }
-    std::fill(bytes.begin() + 8, bytes.end(), 0);
-    ::inet_ntop(AF_INET6, bytes.data(), text, sizeof text);
-    return std::string(text) + "/64";
-}
+// The bans keep the same key (the storage's AddressKey), so a ban and the limits see one source.
+std::string SourceKey(const std::string& address) { return AddressKey(address); }
 
 }  // namespace orv::server

@@ -170,16 +170,21 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
     const std::string trimmed(TrimSpaces(*name));
     if (const auto refusal = CheckAccountName(trimmed)) return Refuse(c, "newaccount", *refusal);
     if (const auto refusal = CheckPassword(*password)) return Refuse(c, "newaccount", *refusal);
+    // The allowance first, and a taken name spends it like a new account: past it every name
+    // gets the same answer, and names cannot be tried faster than accounts can be made.
     const ServerLimits& limits = s.limits();
     if (s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600)).WaitFor(s.Now()) > 0)
         return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
 
     FindThen(s, c, "newaccount", trimmed, [&s, trimmed, password = std::string(*password)](Connection& c, const std::optional<Account>& taken) {
-        if (taken) return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
         const ServerLimits& limits = s.limits();
         RateBucket& made = s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600));
         if (made.WaitFor(s.Now()) > 0)
             return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
+        if (taken) {
+            made.Take(s.Now());
+            return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
+        }
         const bool started = StartHashing(s, c, "newaccount",
             [&](auto wanted, auto done) {
                 return s.passwords().Hash(c.source, password, std::move(wanted), std::move(done));

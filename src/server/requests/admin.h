@@ -21,8 +21,9 @@ enum LineColour : int { ColourRed = 12, ColourYellow = 14, ColourLime = 10, Colo
 std::string ChatLine(std::string_view text, int colour);
 // The answer to an administrative request below the sender's level.
 inline constexpr std::string_view NoAccessText = "You do not have access to do that.";
-// Writes the change to the audit trail and the log: who (account and character) did what.
-void Audited(Server& s, const Connection& c, const std::string& what);
+// Writes the change to the audit trail and the log: who (account and character) did what. Changes
+// of one `run` (a mapper's warps, their map saves) fold into one row while they follow each other.
+void Audited(Server& s, const Connection& c, const std::string& what, const std::string& run = {});
 // The character name of the connection's player, for texts.
 std::string PlayerName(Server& s, const Connection& c);
 

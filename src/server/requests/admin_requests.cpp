@@ -23,10 +23,14 @@ std::string PlayerName(Server& s, const Connection& c)
     return p ? p->character.name : std::string();
 }
 
-void Audited(Server& s, const Connection& c, const std::string& what)
+void Audited(Server& s, const Connection& c, const std::string& what, const std::string& run)
 {
     const std::string who = (c.account ? c.account->name : std::string("?")) + " (" + PlayerName(s, c) + ")";
-    s.storage().AddAudit({0, who, what});
+    AuditEntry entry;
+    entry.who = who;
+    entry.what = what;
+    entry.run = run;
+    s.storage().AddAudit(entry);
     Log("connection " + std::to_string(c.id) + ": " + who + ": " + what);
 }
 
@@ -148,7 +152,7 @@ void HandleWarpTo(Server& s, Connection& c, const Fields& f)
     if (!s.world().Definitions().maps.contains(number)) CreateMap(s, c, number);
     const Character ch = me->character;
     if (!s.world().Warp(c.playerIndex, number, ch.x, ch.y)) return;
-    Audited(s, c, "WARPTO " + std::to_string(number));
+    Audited(s, c, "WARPTO " + std::to_string(number), "WARPTO");
 }
 
 void HandleSetSprite(Server& s, Connection& c, const Fields& f)
@@ -232,12 +236,13 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
     const std::string by = c.account ? c.account->name : std::string();
     // Closing ends the target's session: what is written afterwards is copied first.
     const std::string account = other->account->name;
-    const std::string address = other->address;
+    // Banned by the key the limits count it by (its /64 for IPv6): what a ban names.
+    const std::string address = other->source;
     // An address that the administrator or another player in the game shares (one machine, one
     // household, loopback) is not banned: that would lock them out too.
     bool shared = false;
     for (int i = 1; i <= MaxPlayers && !shared; ++i)
-        if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->address == address;
+        if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->source == address;
     const std::uint64_t otherId = other->id;
     std::vector<Ban> bans;
     bans.push_back(Ban{BanKind::Account, FoldCase(account), by});

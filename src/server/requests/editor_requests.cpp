@@ -177,10 +177,12 @@ void HandleMapData(Server& s, Connection& c, const Fields& f)
         !IsValid(map, s.world().Definitions()))
         return Refuse(c, "map");
     if (current->second.Revision == std::numeric_limits<Long>::max()) return Refuse(c, "map");
+    // A map without a name cannot be written to a world folder and read back.
+    if (map.Name.IsBlank()) return Refuse(c, "map");
     map.Revision = current->second.Revision + 1;
     s.storage().SaveMap(number, map);
     s.world().ReplaceMap(number, map);
-    Audited(s, c, "MAPDATA " + std::to_string(number) + " revision " + std::to_string(map.Revision));
+    Audited(s, c, "MAPDATA " + std::to_string(number) + " revision " + std::to_string(map.Revision), "MAPDATA");
 }
 
 }  // namespace orv::server

@@ -348,13 +348,15 @@ void PostgresAccounts::HoldsCharacters(long long accountId, std::string_view wor
 
 bool PostgresAccounts::IsBanned(BanKind kind, std::string_view value)
 {
-    return Ready().Exec("SELECT 1 FROM bans WHERE kind = $1 AND value = $2", {KindName(kind), std::string(value)}).Rows() > 0;
+    const std::string key = kind == BanKind::Address ? AddressKey(value) : std::string(value);
+    return Ready().Exec("SELECT 1 FROM bans WHERE kind = $1 AND value = $2", {KindName(kind), key}).Rows() > 0;
 }
 
 void PostgresAccounts::AddBan(const Ban& ban)
 {
     Ready().Exec("INSERT INTO bans (kind, value, banned_by, created) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
-        {KindName(ban.kind), ban.value, ban.by, std::to_string(Now())});
+        {KindName(ban.kind), ban.kind == BanKind::Address ? AddressKey(ban.value) : ban.value, ban.by,
+            std::to_string(Now())});
 }
 
 std::vector<Ban> PostgresAccounts::Bans()
@@ -372,7 +374,7 @@ int PostgresAccounts::RemoveBan(std::string_view accountOrAddress)
 {
     auto r = Ready().Exec(
         "DELETE FROM bans WHERE (kind = 'account' AND value = $1) OR (kind = 'address' AND value = $2) RETURNING id",
-        {FoldCase(accountOrAddress), std::string(accountOrAddress)});
+        {FoldCase(accountOrAddress), AddressKey(accountOrAddress)});
     return r.Rows();
 }
 

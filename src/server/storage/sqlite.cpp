@@ -73,9 +73,9 @@ std::vector<unsigned char> Statement::Blob(int column) const
                  : std::vector<unsigned char>();
 }
 
-Database::Database(const std::string& path, bool readOnly)
+Database::Database(const std::string& path, bool readOnly, bool create)
 {
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);

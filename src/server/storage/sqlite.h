@@ -74,8 +74,9 @@ private:
 
 class Database {
 public:
-    // Opens the file, creating it when missing; read-only: never creates or changes it.
-    explicit Database(const std::string& path, bool readOnly = false);
+    // Opens the file, creating it when missing unless `create` is false; read-only: never creates
+    // or changes it.
+    explicit Database(const std::string& path, bool readOnly = false, bool create = true);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -2,14 +2,20 @@
 #include "server/storage/sqlite_storage.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <map>
+#include <utility>
 
 #include "protocol/layouts.h"
 #include "protocol/map_file.h"
+#include "server/rules/combat_rules.h"
 
 namespace orv::server {
 
@@ -50,7 +56,7 @@ Statement& BindColumns(Statement& statement, int first, const Record& record)
 
 // Each step brings the schema from version k to k + 1 (PRAGMA user_version); steps are only
 // ever appended, never changed, so every older file can be brought up to date.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
 CREATE TABLE accounts (
     id            INTEGER PRIMARY KEY,
@@ -165,11 +171,52 @@ CREATE TABLE settings (
     value TEXT NOT NULL
 );
 )sql",
+    // Runs of entries folded into one row of the audit trail; the banned addresses rewritten as
+    // their keys (in code, after this step: RekeyAddressBans).
+    R"sql(
+ALTER TABLE audit ADD COLUMN run TEXT NOT NULL DEFAULT '';
+ALTER TABLE audit ADD COLUMN repeats INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE audit ADD COLUMN since INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX audit_by_who ON audit (who, id);
+)sql",
 };
+// The step after which the banned addresses are stored as their AddressKey.
+constexpr int kAddressKeyVersion = 3;
+
+// Every address ban becomes a ban of its key; two bans of one key become one.
+void RekeyAddressBans(Database& db)
+{
+    std::vector<std::pair<long long, std::string>> bans;
+    Statement all = db.Prepare("SELECT id, value FROM bans WHERE kind = 'address'");
+    while (all.Step()) bans.emplace_back(all.Int(0), all.Text(1));
+    for (const auto& [id, value] : bans) {
+        const std::string key = AddressKey(value);
+        if (key == value) continue;
+        db.Prepare("INSERT OR IGNORE INTO bans (kind, value, banned_by, created) "
+                   "SELECT kind, ?, banned_by, created FROM bans WHERE id = ?")
+            .BindAll(key, id)
+            .Run();
+        db.Prepare("DELETE FROM bans WHERE id = ?").BindAll(id).Run();
+    }
+}
 
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
 const char* KindName(BanKind kind) { return kind == BanKind::Account ? "account" : "address"; }
+
+// Renames `from` to `to` unless `to` exists (then false with errno EEXIST), in one step where the
+// file system can (renameat2), else by a hard link, which never replaces either, and an unlink.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+#ifdef SYS_renameat2
+    constexpr unsigned noReplace = 1;  // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), noReplace) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
 
 // Creates the file readable and writable by its owner only (it holds the password hashes); the
 // journal files SQLite makes beside it take the same permissions.
@@ -235,10 +282,16 @@ private:
 
 int SqliteStorage::SchemaVersion() { return static_cast<int>(kMigrations.size()); }
 
-SqliteStorage::SqliteStorage(const std::string& path) : path_(path)
+SqliteStorage::SqliteStorage(const std::string& path, Open open) : path_(path)
 {
-    CreatePrivateFile(path);
-    db_ = std::make_unique<Database>(path);
+    if (open == Open::Existing) {
+        // A mistyped path names no database: say so rather than make an empty one.
+        if (::access(path.c_str(), F_OK) != 0)
+            throw StorageError(path + ": no such database (give the path of an existing one with --db)");
+    } else {
+        CreatePrivateFile(path);
+    }
+    db_ = std::make_unique<Database>(path, false, open == Open::Create);
     // The version is read before anything is set that could write to the file: a database of a
     // newer server is left exactly as it was, journal mode and all.
     const int version = FileSchemaVersion();
@@ -284,34 +337,132 @@ void SqliteStorage::Backup(const std::string& path, const std::string& out)
         ::unlink(partial.c_str());
         throw;
     }
-    if (::rename(partial.c_str(), out.c_str()) != 0) {
+    // Never over a file made meanwhile: the rename fails when OUT exists.
+    if (!RenameNoReplace(partial, out)) {
+        const int error = errno;
         ::unlink(partial.c_str());
-        throw StorageError(out + ": cannot be written");
+        throw StorageError(out + (error == EEXIST ? ": exists already; a backup never overwrites"
+                                                  : ": cannot be written: " + std::string(std::strerror(error))));
     }
 }
 
-std::vector<std::string> SqliteStorage::Check(const std::string& path)
+namespace {
+
+// The schema (tables, indexes, triggers, views) as SQLite keeps it: (type, name) -> its SQL.
+std::map<std::pair<std::string, std::string>, std::string> SchemaOf(Database& db)
 {
-    std::vector<std::string> problems;
-    if (::access(path.c_str(), R_OK) != 0) return {path + ": no such database, or it cannot be read"};
+    std::map<std::pair<std::string, std::string>, std::string> out;
+    Statement s = db.Prepare("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    while (s.Step()) out[{s.Text(0), s.Text(1)}] = s.Text(2);
+    return out;
+}
+
+// The schema this program makes for a version, in a database of its own in memory.
+std::map<std::pair<std::string, std::string>, std::string> ExpectedSchema(int version)
+{
+    Database db(":memory:");
+    for (int k = 0; k < version; ++k) db.Exec(kMigrations[static_cast<std::size_t>(k)]);
+    return SchemaOf(db);
+}
+
+}  // namespace
+
+SqliteStorage::CheckResult SqliteStorage::Check(const std::string& path)
+{
+    CheckResult result;
+    auto& problems = result.problems;
+    if (::access(path.c_str(), R_OK) != 0) {
+        problems.push_back("no such database, or it cannot be read");
+        result.verdict = "a server would make a new database there";
+        return result;
+    }
     try {
         Database db(path, true);
         Statement version = db.Prepare("PRAGMA user_version");
         const int number = version.Step() ? static_cast<int>(version.Int(0)) : 0;
-        if (number > SchemaVersion())
+        result.fileVersion = number;
+        if (number > SchemaVersion()) {
+            result.verdict = "a server would refuse it (written by a newer server) and leave it unchanged";
             problems.push_back("schema version " + std::to_string(number) + " is newer than this server's " +
                                std::to_string(SchemaVersion()));
-        else if (number == 0)
+            return result;
+        }
+        if (number == 0) {
+            result.verdict = "a server would refuse it";
             problems.push_back("not a database of this server (schema version 0)");
+            return result;
+        }
+        result.verdict = number < SchemaVersion()
+            ? "a server would migrate it to schema version " + std::to_string(SchemaVersion()) +
+                  ", keeping the file as it was in " + path + ".before-schema-" + std::to_string(SchemaVersion())
+            : "a server would use it as it is";
         Statement integrity = db.Prepare("PRAGMA integrity_check");
         while (integrity.Step())
             if (const std::string line = integrity.Text(0); line != "ok") problems.push_back("integrity: " + line);
         Statement keys = db.Prepare("PRAGMA foreign_key_check");
         while (keys.Step()) problems.push_back("a row of " + keys.Text(0) + " refers to a missing " + keys.Text(2));
+
+        // The schema exactly as this program made it: a trigger or view added, a table dropped or
+        // changed, would change what the game's statements do.
+        const auto expected = ExpectedSchema(number);
+        const auto found = SchemaOf(db);
+        for (const auto& [key, sql] : found) {
+            const auto match = expected.find(key);
+            if (match == expected.end())
+                problems.push_back("schema: an unknown " + key.first + " '" + key.second + "'");
+            else if (match->second != sql)
+                problems.push_back("schema: the " + key.first + " '" + key.second + "' differs from this server's");
+        }
+        for (const auto& [key, sql] : expected)
+            if (!found.contains(key)) problems.push_back("schema: the " + key.first + " '" + key.second + "' is missing");
+        if (!problems.empty()) return result;
+
+        const auto n = [](long long v) { return std::to_string(v); };
+        const std::vector<std::pair<std::string, std::string>> ranges = {
+            {"accounts with an access level outside 0..4", "accounts WHERE access NOT BETWEEN 0 AND 4"},
+            {"characters in a slot outside 1.." + n(MaxChars), "characters WHERE slot NOT BETWEEN 1 AND " + n(MaxChars)},
+            {"characters with a level outside 1.." + n(MaxLevel), "characters WHERE level NOT BETWEEN 1 AND " + n(MaxLevel)},
+            {"characters on a map that does not exist", "characters WHERE map NOT IN (SELECT number FROM maps)"},
+            {"characters off their map's tiles",
+                "characters WHERE x NOT BETWEEN 0 AND " + n(MaxMapX) + " OR y NOT BETWEEN 0 AND " + n(MaxMapY)},
+            {"characters of a class that does not exist", "characters WHERE class NOT IN (SELECT number FROM classes)"},
+            {"characters with a sex, direction or killer mark out of range",
+                "characters WHERE sex NOT BETWEEN 0 AND 1 OR dir NOT BETWEEN 0 AND 3 OR pk NOT BETWEEN 0 AND 1"},
+            {"characters with a sprite outside 0..32767", "characters WHERE sprite NOT BETWEEN 0 AND 32767"},
+            {"characters with a statistic outside 0..255",
+                "characters WHERE str NOT BETWEEN 0 AND 255 OR def NOT BETWEEN 0 AND 255 OR "
+                "speed NOT BETWEEN 0 AND 255 OR magi NOT BETWEEN 0 AND 255"},
+            {"characters with negative or oversized points",
+                "characters WHERE hp NOT BETWEEN 0 AND 2147483647 OR mp NOT BETWEEN 0 AND 2147483647 OR "
+                "sp NOT BETWEEN 0 AND 2147483647 OR exp NOT BETWEEN 0 AND 2147483647 OR "
+                "points NOT BETWEEN 0 AND 2147483647"},
+            {"characters with equipment in a slot outside 0.." + n(MaxInv),
+                "characters WHERE armor_slot NOT BETWEEN 0 AND " + n(MaxInv) + " OR weapon_slot NOT BETWEEN 0 AND " +
+                    n(MaxInv) + " OR helmet_slot NOT BETWEEN 0 AND " + n(MaxInv) + " OR shield_slot NOT BETWEEN 0 AND " +
+                    n(MaxInv)},
+            {"inventory rows outside their ranges",
+                "inventory WHERE slot NOT BETWEEN 1 AND " + n(MaxInv) + " OR item NOT BETWEEN 1 AND " + n(MaxItems) +
+                    " OR value NOT BETWEEN 0 AND 2147483647 OR dur NOT BETWEEN -32768 AND 32767"},
+            {"spells known outside their ranges",
+                "character_spells WHERE slot NOT BETWEEN 1 AND " + n(MaxPlayerSpells) + " OR spell NOT BETWEEN 1 AND " +
+                    n(MaxSpells)},
+            {"maps numbered outside 1.." + n(MaxMaps), "maps WHERE number NOT BETWEEN 1 AND " + n(MaxMaps)},
+            {"classes numbered outside 0..255", "classes WHERE number NOT BETWEEN 0 AND 255"},
+        };
+        for (const auto& [what, where] : ranges) {
+            // The statements are the program's own text; nothing of the file enters them.
+            Statement count = db.Prepare("SELECT count(*) FROM " + where);
+            if (count.Step() && count.Int(0) > 0) problems.push_back(n(count.Int(0)) + " " + what);
+        }
+        if (Statement none = db.Prepare("SELECT count(*) FROM classes"); none.Step() && none.Int(0) == 0)
+            problems.push_back("no classes: the world is missing");
+        Statement maps = db.Prepare("SELECT number, data FROM maps");
+        while (maps.Step())
+            if (!DecodeMap(maps.Blob(1))) problems.push_back("map " + n(maps.Int(0)) + " cannot be read");
     } catch (const StorageError& error) {
         problems.push_back(error.what());
     }
-    return problems;
+    return result;
 }
 
 int SqliteStorage::FileSchemaVersion()
@@ -328,6 +479,7 @@ void SqliteStorage::Migrate()
     for (int k = version; k < SchemaVersion(); ++k) {
         Transaction t(*db_);
         db_->Exec(kMigrations[static_cast<std::size_t>(k)]);
+        if (k + 1 == kAddressKeyVersion) RekeyAddressBans(*db_);
         // PRAGMA takes no parameters; the number is the program's own.
         db_->Exec(("PRAGMA user_version = " + std::to_string(k + 1)).c_str());
         t.Commit();
@@ -670,7 +822,7 @@ void SqliteStorage::SaveMap(int number, const MapRec& map)
 bool SqliteStorage::IsBanned(BanKind kind, std::string_view value)
 {
     Statement s = db_->Prepare("SELECT 1 FROM bans WHERE kind = ? AND value = ?");
-    s.BindAll(KindName(kind), value);
+    s.BindAll(KindName(kind), kind == BanKind::Address ? AddressKey(value) : std::string(value));
     return s.Step();
 }
 
@@ -678,7 +830,7 @@ void SqliteStorage::AddBan(const Ban& ban)
 {
     Transaction t(*db_);
     db_->Prepare("INSERT OR IGNORE INTO bans (kind, value, banned_by, created) VALUES (?, ?, ?, ?)")
-        .BindAll(KindName(ban.kind), ban.value, ban.by, Now())
+        .BindAll(KindName(ban.kind), ban.kind == BanKind::Address ? AddressKey(ban.value) : ban.value, ban.by, Now())
         .Run();
     t.Commit();
 }
@@ -702,7 +854,7 @@ int SqliteStorage::RemoveBan(std::string_view accountOrAddress)
 {
     Transaction t(*db_);
     db_->Prepare("DELETE FROM bans WHERE (kind = 'account' AND value = ?) OR (kind = 'address' AND value = ?)")
-        .BindAll(FoldCase(accountOrAddress), accountOrAddress)
+        .BindAll(FoldCase(accountOrAddress), AddressKey(accountOrAddress))
         .Run();
     const int removed = db_->Changes();
     t.Commit();
@@ -803,16 +955,43 @@ void SqliteStorage::SetMotd(std::string_view text)
 void SqliteStorage::AddAudit(const AuditEntry& entry)
 {
     Transaction t(*db_);
-    db_->Prepare("INSERT INTO audit (time, who, what) VALUES (?, ?, ?)").BindAll(Now(), entry.who, entry.what).Run();
+    const long long now = Now();
+    if (!entry.run.empty()) {
+        // The person's two latest rows: runs of two kinds taking turns (warp, save, warp ...) still
+        // fold, each into its own row, until the person does something else.
+        Statement latest = db_->Prepare("SELECT id, run FROM audit WHERE who = ? ORDER BY id DESC LIMIT 2");
+        latest.BindAll(entry.who);
+        long long row = 0;
+        while (!row && latest.Step())
+            if (const std::string run = latest.Text(1); run.empty())
+                break;
+            else if (run == entry.run)
+                row = latest.Int(0);
+        if (row) {
+            db_->Prepare("UPDATE audit SET time = ?, what = ?, repeats = repeats + 1 WHERE id = ?")
+                .BindAll(now, entry.what, row)
+                .Run();
+            t.Commit();
+            return;
+        }
+    }
+    db_->Prepare("INSERT INTO audit (time, who, what, run, repeats, since) VALUES (?, ?, ?, ?, 1, ?)")
+        .BindAll(now, entry.who, entry.what, entry.run, now)
+        .Run();
     t.Commit();
 }
 
 std::vector<AuditEntry> SqliteStorage::Audit(int count)
 {
     std::vector<AuditEntry> out;
-    Statement s = db_->Prepare("SELECT time, who, what FROM (SELECT * FROM audit ORDER BY id DESC LIMIT ?) ORDER BY id");
+    Statement s = db_->Prepare("SELECT time, who, what, run, repeats, since FROM "
+                               "(SELECT * FROM audit ORDER BY id DESC LIMIT ?) ORDER BY id");
     s.BindAll(count);
-    while (s.Step()) out.push_back({s.Int(0), s.Text(1), s.Text(2)});
+    while (s.Step()) {
+        AuditEntry entry{s.Int(0), s.Text(1), s.Text(2), s.Text(3), static_cast<int>(s.Int(4)), s.Int(5)};
+        if (entry.since == 0) entry.since = entry.time;  // a row of before the runs
+        out.push_back(std::move(entry));
+    }
     return out;
 }
 

@@ -17,9 +17,11 @@ namespace orv::server {
 // tables, through a connection of the account worker's own.
 class SqliteStorage : public Storage, public AccountStore {
 public:
-    // Opens (creating it, readable by its owner only) and migrates the database file.
-    // Throws StorageError when it cannot.
-    explicit SqliteStorage(const std::string& path);
+    // Create: a missing file is made (readable by its owner only); Existing: a missing file is
+    // an error (for the actions on a database named on the command line).
+    enum class Open { Create, Existing };
+    // Opens and migrates the database file. Throws StorageError when it cannot.
+    explicit SqliteStorage(const std::string& path, Open open = Open::Create);
 
     // The schema version this program writes; a newer file is refused before anything in it
     // changes (its journal mode included). An older one is first copied beside itself
@@ -29,9 +31,16 @@ public:
     // A consistent copy of the database at `path` in the one file `out` (which must not exist),
     // through a connection of its own: a server may go on writing meanwhile. Throws StorageError.
     static void Backup(const std::string& path, const std::string& out);
-    // Checks the file without changing it: integrity, foreign keys, a schema version this program
-    // knows. Empty when sound, else what is wrong, one line each.
-    static std::vector<std::string> Check(const std::string& path);
+    // What a check of a file found, without changing it.
+    struct CheckResult {
+        int fileVersion = -1;               // the file's schema version (-1: not read)
+        std::string verdict;                // what a server would do with it: use, migrate, refuse
+        std::vector<std::string> problems;  // empty when sound, else one line each
+    };
+    // Checks the file without changing it: its schema version, integrity, foreign keys, its
+    // schema against the one this program makes for that version (every table, index and
+    // trigger, nothing else), and the ranges the game relies on.
+    static CheckResult Check(const std::string& path);
     // Called with the seconds each committed change took (for monitoring); empty: none.
     void OnCommit(std::function<void(double seconds)> observer);
     int FileSchemaVersion();

@@ -20,7 +20,7 @@ enum class AddResult { Added, NameTaken, SlotTaken };
 enum class BanKind { Account, Address };
 struct Ban {
     BanKind kind = BanKind::Account;
-    std::string value;  // an account name key, or an address
+    std::string value;  // an account name key, or an address (kept and matched as its AddressKey)
     std::string by;     // who banned
 };
 
@@ -28,10 +28,20 @@ struct AuditEntry {
     long long time = 0;  // seconds since 1970, set by the storage
     std::string who;     // the account and character that acted
     std::string what;    // the request and its effect
+    // Entries of one run (a mapper's warps, say), one after another from the same person, fold
+    // into one row: the latest `what`, how many it stands for, since when. Empty: a row each.
+    std::string run;
+    int repeats = 1;      // set by the storage
+    long long since = 0;  // the time of the first entry of the row, set by the storage
 };
 
 // Names are unique without regard to letter case: they are compared in their FoldCase form
 // (protocol/fold_case.h).
+
+// Addresses are banned, looked up and unbanned by the key the limits count them by: an IPv4
+// address as it is ("192.0.2.7", also when it came mapped into IPv6 as "::ffff:192.0.2.7"), an
+// IPv6 address by its /64 network ("2001:db8:1:2::/64"); anything else is its own key.
+std::string AddressKey(std::string_view address);
 
 class Storage {
 public:

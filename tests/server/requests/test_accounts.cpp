@@ -26,6 +26,21 @@ TEST_F(ServerAccounts, AnAccountIsCreatedLoggedIntoAndDeleted)
     EXPECT_EQ(Ask(c, {"newaccount", "ann", "pw3"}), Alert("Your account has been created!"));
 }
 
+// Past an address's allowance of new accounts, a taken name and a free one get the same answer,
+// and trying taken names spends the allowance as making accounts does.
+TEST_F(ServerAccounts, TakenNamesCannotBeToldPastTheAllowanceOfNewAccounts)
+{
+    TestClient owner(server.Port(), "127.0.0.5");
+    ASSERT_EQ(Ask(owner, {"newaccount", "Ann", "pw"}), Alert("Your account has been created!"));
+    const std::string tooMany = Alert("Too many new accounts from your address. Please try again later.");
+    TestClient prober(server.Port(), "127.0.0.6");
+    int taken = 0;
+    for (int k = 0; k < 10 && Ask(prober, {"newaccount", "Ann", "pw"}) != tooMany; ++k) ++taken;
+    EXPECT_EQ(taken, 5) << "taken names are tried without limit";
+    EXPECT_EQ(Ask(prober, {"newaccount", "Ann", "pw"}), tooMany);
+    EXPECT_EQ(Ask(prober, {"newaccount", "FreeName", "pw"}), tooMany);
+}
+
 TEST_F(ServerAccounts, AnotherVersionOfTheGameIsRefused)
 {
     TestClient c(server.Port());

@@ -32,6 +32,7 @@ bool ServerProcess::Start(const QStringList& extraArguments)
     process_.setStandardOutputFile(QProcess::nullDevice());
     QStringList arguments{"--listen", "127.0.0.1", "--port", "0", "--db", DatabasePath(), "--still-world"};
     if (!realHashes) arguments << "--fast-hashes";
+    process_.setProcessEnvironment(environment);
     process_.start(ORVANE_SERVER_PROGRAM, arguments + extraArguments);
     if (!process_.waitForStarted(5000)) return false;
     // The server logs the port it was given once it listens.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -26,6 +27,8 @@ public:
     int WaitExit(int timeoutMs);
     bool Running() const { return process_.state() != QProcess::NotRunning; }
 
+    // The environment of the next start (a test adds NOTIFY_SOCKET, say).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The server's own Argon2id settings instead of the cheapest, from the next start.
     bool realHashes = false;
 
