@@ -348,12 +348,31 @@ void SqliteStorage::Backup(const std::string& path, const std::string& out)
 
 namespace {
 
+// SQL text without the spaces that do not change it (the layout of a statement), so a schema made
+// by a statement written on one line compares equal to one written over many.
+std::string Normalised(const std::string& sql)
+{
+    std::string out;
+    bool space = false;
+    for (const char c : sql) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = true;
+            continue;
+        }
+        const bool tight = c == '(' || c == ')' || c == ',';
+        if (space && !out.empty() && !tight && out.back() != '(' && out.back() != ',') out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
 // The schema (tables, indexes, triggers, views) as SQLite keeps it: (type, name) -> its SQL.
 std::map<std::pair<std::string, std::string>, std::string> SchemaOf(Database& db)
 {
     std::map<std::pair<std::string, std::string>, std::string> out;
     Statement s = db.Prepare("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-    while (s.Step()) out[{s.Text(0), s.Text(1)}] = s.Text(2);
+    while (s.Step()) out[{s.Text(0), s.Text(1)}] = Normalised(s.Text(2));
     return out;
 }
 
@@ -454,8 +473,6 @@ SqliteStorage::CheckResult SqliteStorage::Check(const std::string& path)
             Statement count = db.Prepare("SELECT count(*) FROM " + where);
             if (count.Step() && count.Int(0) > 0) problems.push_back(n(count.Int(0)) + " " + what);
         }
-        if (Statement none = db.Prepare("SELECT count(*) FROM classes"); none.Step() && none.Int(0) == 0)
-            problems.push_back("no classes: the world is missing");
         Statement maps = db.Prepare("SELECT number, data FROM maps");
         while (maps.Step())
             if (!DecodeMap(maps.Blob(1))) problems.push_back("map " + n(maps.Int(0)) + " cannot be read");

@@ -460,6 +460,8 @@ TEST_F(Admin, AMalformedMapIsRefusedAndAGoodOneReachesThePlayersOnTheMap)
     } bad[] = {
         {"another map's number", 1, "2"},
         {"a name too long", 2, std::string(21, 'x')},
+        {"a blank name (a world folder cannot hold it)", 2, "   "},
+        {"an empty name", 2, ""},
         {"text for a number", 4, "safe"},
         {"a Byte over 255", 4, "256"},
         {"a moral not known", 4, "2"},

@@ -175,7 +175,12 @@ TEST_F(StorageTest, DefinitionsMotdAndAuditOfTheAdministrators)
     s.SetMotd("Hello 'there'; --");
     EXPECT_EQ(s.Motd(), "Hello 'there'; --");
 
-    for (const char* what : {"one", "two", "three"}) s.AddAudit({0, "Ann (Zed)", what});
+    for (const char* what : {"one", "two", "three"}) {
+        AuditEntry entry;
+        entry.who = "Ann (Zed)";
+        entry.what = what;
+        s.AddAudit(entry);
+    }
     const auto last = s.Audit(2);
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last[0].what, "two");  // oldest first
@@ -232,6 +237,93 @@ TEST_F(StorageTest, CharactersSavedTogetherAndStepAfterStep)
     zed.inv[2] = InvSlotRec{};
     s.SaveCharacters({&zed});
     EXPECT_EQ(s.Characters(ann)[0], zed);
+}
+
+}  // namespace
+}  // namespace orv::server
+
+namespace orv::server {
+namespace {
+
+// Runs SQL on the file behind the storage's back (a file of an older server, a tampered one).
+void RawSql(const std::string& path, const std::string& sql)
+{
+    Database db(path);
+    db.Exec(sql.c_str());
+}
+
+TEST_F(StorageTest, AddressesAreBannedByTheKeyTheLimitsCountAndOldBansAreRewritten)
+{
+    {
+        SqliteStorage s(Path());
+        s.AddAccount("Ann", "h");
+    }
+    // A file of schema version 2, whose bans hold the peers' raw addresses.
+    RawSql(Path(), "DROP INDEX IF EXISTS audit_by_who; DROP TABLE audit;"
+                   "CREATE TABLE audit (id INTEGER PRIMARY KEY, time INTEGER NOT NULL, who TEXT NOT NULL, what TEXT NOT NULL);"
+                   "INSERT INTO bans (kind, value, banned_by, created) VALUES "
+                   "('address', '::ffff:10.0.0.1', 'Ann', 1), ('address', '2001:db8:1:2:aaaa::5', 'Ann', 2), "
+                   "('address', '2001:db8:1:2:bbbb::6', 'Ann', 3), ('account', 'bob', 'Ann', 4);"
+                   "PRAGMA user_version = 2;");
+    SqliteStorage s(Path());
+    const struct {
+        const char* address;
+        bool banned;
+    } cases[] = {
+        {"10.0.0.1", true},                // the IPv4 ban made on a dual-stack listener
+        {"::ffff:10.0.0.1", true},         // and as that listener sees it
+        {"2001:db8:1:2:cccc::7", true},    // another interface of the banned /64
+        {"2001:db8:1:2::/64", true},       // the key itself
+        {"2001:db8:1:3::5", false},        // the next /64
+        {"10.0.0.2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s.IsBanned(BanKind::Address, c.address), c.banned) << c.address;
+    EXPECT_TRUE(s.IsBanned(BanKind::Account, "bob"));
+    std::vector<std::string> values;
+    for (const Ban& ban : s.Bans()) values.push_back(ban.value);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<std::string>{"10.0.0.1", "2001:db8:1:2::/64", "bob"})) << "two bans of one /64 are one";
+
+    // New bans are keyed alike, and lifted by any address of the key.
+    s.AddBan({BanKind::Address, "::ffff:192.0.2.9", "Ann"});
+    EXPECT_EQ(s.RemoveBan("192.0.2.9"), 1);
+    EXPECT_EQ(s.RemoveBan("::ffff:10.0.0.1"), 1);
+    EXPECT_EQ(s.RemoveBan("2001:db8:1:2:dddd::1"), 1);
+    EXPECT_FALSE(s.IsBanned(BanKind::Address, "2001:db8:1:2:aaaa::5"));
+    const auto check = SqliteStorage::Check(Path());
+    for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
+}
+
+// A mapper's warps and map saves fold into a row each while they follow each other; anything
+// else they do, and what others do, keeps its own rows.
+TEST_F(StorageTest, RepeatedMovesOfAMapperFoldIntoOneRowOfTheAuditTrail)
+{
+    SqliteStorage s(Path());
+    const auto add = [&](const std::string& who, const std::string& what, const std::string& run) {
+        AuditEntry entry;
+        entry.who = who;
+        entry.what = what;
+        entry.run = run;
+        s.AddAudit(entry);
+    };
+    for (int k = 1; k <= 40; ++k) {
+        add("Ann (Ada)", "WARPTO " + std::to_string(k % 7 + 1), "WARPTO");
+        add("Ann (Ada)", "MAPDATA " + std::to_string(k % 7 + 1) + " revision " + std::to_string(k), "MAPDATA");
+        if (k == 20) add("Bob (Ben)", "WARPTO 3", "WARPTO");
+    }
+    add("Ann (Ada)", "SETMOTD hello", "");
+    add("Ann (Ada)", "WARPTO 9", "WARPTO");
+    const auto rows = s.Audit(100);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].what, "WARPTO 6");  // the last of the first run (40 % 7 + 1)
+    EXPECT_EQ(rows[0].repeats, 40);
+    EXPECT_EQ(rows[1].what, "MAPDATA 6 revision 40");
+    EXPECT_EQ(rows[1].repeats, 40);
+    EXPECT_LE(rows[1].since, rows[1].time);
+    EXPECT_EQ(rows[2].who, "Bob (Ben)");
+    EXPECT_EQ(rows[3].what, "SETMOTD hello");
+    EXPECT_EQ(rows[4].what, "WARPTO 9");
+    EXPECT_EQ(rows[4].repeats, 1);
 }
 
 }  // namespace
