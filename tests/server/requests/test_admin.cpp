@@ -285,6 +285,23 @@ TEST_F(Admin, SetAccessReachesOnlyBelowTheSendersLevel)
     EXPECT_EQ(Db(), before);
 }
 
+// A mapper's warps, one after another, are one line of the audit trail that counts them.
+TEST_F(Admin, AMappersWarpsFoldIntoOneLineOfTheAudit)
+{
+    auto mapper = Join("Maker", 2);
+    Drain(*mapper);
+    for (int k = 0; k < 20; ++k) {
+        mapper->Send({"WARPTO", k % 2 ? "1" : "2"});
+        TakeMap(*mapper);
+    }
+    std::string out;
+    EXPECT_EQ(server.RunOnce({"--audit", "50"}, &out), 0);
+    int warps = 0;
+    for (std::size_t at = out.find("WARPTO"); at != std::string::npos; at = out.find("WARPTO", at + 1)) ++warps;
+    EXPECT_EQ(warps, 1) << out;
+    EXPECT_NE(out.find("WARPTO 1 (the last of 20 like it since "), std::string::npos) << out;
+}
+
 TEST_F(Admin, ABanHoldsAcrossARestart)
 {
     auto admin = Join("Judge", 2, "127.0.3.1");
