@@ -6,6 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "server/content/world_loader.h"
 #include "server/rules/character_rules.h"
 #include "server/storage/sqlite.h"
@@ -292,6 +297,38 @@ TEST_F(StorageTest, AddressesAreBannedByTheKeyTheLimitsCountAndOldBansAreRewritt
     EXPECT_FALSE(s.IsBanned(BanKind::Address, "2001:db8:1:2:aaaa::5"));
     const auto check = SqliteStorage::Check(Path());
     for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
+}
+
+// A file made at OUT while the backup copies is kept, and the backup fails rather than replace it.
+TEST_F(StorageTest, ABackupNeverReplacesAFileMadeWhileItCopies)
+{
+    {
+        SqliteStorage s(Path());
+        s.AddAccount("Ann", "h");
+    }
+    // Without WAL a writer's lock holds the copy back until the file at OUT is there.
+    RawSql(Path(), "PRAGMA journal_mode = DELETE");
+    Database holder(Path());
+    holder.Exec("BEGIN EXCLUSIVE");
+    const std::string out = dir.filePath("copy.db").toStdString();
+    std::string error;
+    std::thread backup([&] {
+        try {
+            SqliteStorage::Backup(Path(), out);
+        } catch (const StorageError& e) {
+            error = e.what();
+        }
+    });
+    for (int k = 0; k < 1000 && !std::filesystem::exists(out + ".partial"); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    { std::ofstream(out) << "mine"; }
+    holder.Exec("COMMIT");
+    backup.join();
+    std::ifstream kept(out);
+    std::string bytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(bytes == "mine") << "the file made meanwhile was replaced";
+    EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
 }
 
 // A mapper's warps and map saves fold into a row each while they follow each other; anything
