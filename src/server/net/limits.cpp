@@ -2,7 +2,6 @@
 #include "server/net/limits.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "server/storage/storage.h"
