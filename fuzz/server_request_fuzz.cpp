@@ -176,7 +176,7 @@ void Feed(Server& server, std::uint64_t id, FuzzSocket& socket, std::string_view
     Settle(server, id);
 }
 
-std::uint64_t Enter(Server& server, Storage& storage, const char* address, const char* account, int access, int slot,
+std::uint64_t Enter(Server& server, SqliteStorage& storage, const char* address, const char* account, int access, int slot,
     bool inGame, FuzzSocket*& socket)
 {
     socket = new FuzzSocket(address);
