@@ -55,6 +55,7 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
         });
         stats_.tick.Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     });
+    tick_.setTimerType(Qt::PreciseTimer);  // a coarse timer fires up to 5 % early; the world allows a little, not that
     if (options.tick) tick_.start(500);
     connect(&watch_, &QTimer::timeout, this, [this] { CheckMapAnswers(); });
     watch_.start(static_cast<int>(std::clamp<Millis>(options.limits.mapAnswerTimeout / 4, 10, 1000)));

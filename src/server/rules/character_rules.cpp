@@ -50,6 +50,22 @@ int GoldItem(const World& world)
     return 0;
 }
 
+Long GoldPrice(const World& world, int item)
+{
+    const int gold = GoldItem(world);
+    Long best = 0;
+    if (!gold || item < 1) return 0;
+    for (int n = 1; n <= MaxShops; ++n) {
+        const ShopRec& shop = world.shops[n];
+        if (shop.Name.IsBlank()) continue;
+        for (const TradeItemRec& offer : shop.TradeItem)
+            if (offer.GiveItem == item && offer.GiveValue == 1 && offer.GetItem == gold && offer.GetValue > 0 &&
+                (!best || offer.GetValue < best))
+                best = offer.GetValue;
+    }
+    return best;
+}
+
 Character NewCharacter(const World& world, std::string_view name, int classNumber, int sex, int slot)
 {
     const ClassDef& cls = world.classes.at(static_cast<std::size_t>(classNumber));

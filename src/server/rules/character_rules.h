@@ -28,6 +28,9 @@ Vitals MaxVitals(const ClassDef& cls, const Character& c);
 // The first item of type Currency (the game's Gold), 0 when the world has none.
 int GoldItem(const World& world);
 inline constexpr Long StartingGold = 50;
+// The least Gold any shop asks for one of that item (offers giving one of it for Gold); 0 when no
+// shop sells it for Gold.
+Long GoldPrice(const World& world, int item);
 
 // A new character of the class and sex, at level 1 with the class's stats and full vitals, its
 // starting Gold in inventory slot 1, standing on map 1's boot point. The class must exist.

@@ -26,19 +26,21 @@ int CriticalChance(int speed) { return std::min(5 + speed / 4, 30); }
 
 Long MeleeDamage(int power, int guard, int roll, bool critical, bool tired)
 {
-    Long base = std::max<Long>(power - guard / 2, 0);
-    Long damage = base * roll / 100;
-    if (critical) damage *= 2;
-    if (tired) damage /= 2;
-    return std::max<Long>(damage, 1);
+    // In hundredths until the end, so that a critical doubles the hit before it is rounded down:
+    // rounding first made a critical of a small hit no better than the hit.
+    const long long base = std::max<long long>(static_cast<long long>(power) - guard / 2, 0);
+    long long hundredths = base * roll * (critical ? 2 : 1);
+    if (tired) hundredths /= 2;
+    return static_cast<Long>(std::max<long long>(hundredths / 100, critical ? 2 : 1));
 }
 
 Long NpcMaxHp(const NpcRec& npc) { return std::max<Long>(Long{npc.STR} * npc.DEF, 1); }
 Long NpcExp(const NpcRec& npc) { return 2 * Long{npc.STR} * npc.DEF; }
 
-Long RepairCost(int fullDur, int dur, int strength)
+Long RepairCost(int fullDur, int dur, int strength, Long newPrice)
 {
     const long long missing = std::max<long long>(static_cast<long long>(fullDur) - dur, 0);
+    if (newPrice > 0 && fullDur > 0) return static_cast<Long>((missing * newPrice + 2LL * fullDur - 1) / (2LL * fullDur));
     const long long cost = (missing * (std::max(strength, 0) + 1LL) + 7) / 8;
     return static_cast<Long>(std::min<long long>(cost, std::numeric_limits<Long>::max()));
 }
@@ -65,6 +67,14 @@ Growth GainExp(Long level, Long exp, Long points, Long gained)
     if (g.level >= MaxLevel) g.exp = 0;
     return g;
 }
+
+DeathCost DeathPenalty(Long level, Long exp)
+{
+    const Long lost = std::clamp<Long>(NextLevelExp(std::clamp<Long>(level, 1, MaxLevel)) / 10, 0, std::max<Long>(exp, 0));
+    return {std::max<Long>(exp, 0) - lost, lost};
+}
+
+Long WakingVital(Long maximum) { return std::max<Long>((std::max<Long>(maximum, 0) + 3) / 4, 1); }
 
 Long SpellCost(const SpellRec& spell)
 {

@@ -21,17 +21,19 @@ Long NextLevelExp(Long level);
 int HitChance(int attackerSpeed, int defenderSpeed);
 // Chance in percent of a critical hit: 5 + SPEED ÷ 4, at most 30.
 int CriticalChance(int speed);
-// Damage of a landed hit: (power − guard ÷ 2) × roll ÷ 100 (roll 75..125), doubled when critical,
-// halved without stamina; at least 1.
+// Damage of a landed hit: (power − guard ÷ 2) × roll ÷ 100 (roll 75..125), doubled when critical
+// and halved without stamina before it is rounded down; at least 1, a critical at least 2.
 Long MeleeDamage(int power, int guard, int roll, bool critical, bool tired);
 
 // An NPC's hit points and the experience it gives.
 Long NpcMaxHp(const NpcRec& npc);
 Long NpcExp(const NpcRec& npc);
 
-// Gold to repair an item from dur to its full durability: (full − dur) × (strength + 1) ÷ 8, rounded
-// up; computed in 64 bits, a negative strength counting as 0, and at most the largest Long.
-Long RepairCost(int fullDur, int dur, int strength);
+// Gold to repair an item from dur to its full durability. With the Gold a shop asks for a new one
+// (newPrice > 0): (full − dur) × newPrice ÷ (2 × full), rounded up, so a full repair costs at most
+// half a new one. Items no shop sells: (full − dur) × (strength + 1) ÷ 8, rounded up. Computed in
+// 64 bits, a negative strength counting as 0, and at most the largest Long.
+Long RepairCost(int fullDur, int dur, int strength, Long newPrice = 0);
 
 // Milliseconds until a dead NPC comes back: its respawn time in seconds (a negative one as 0), in
 // 64 bits, so no respawn time wraps around.
@@ -47,6 +49,15 @@ struct Growth {
     int levels = 0;  // levels risen
 };
 Growth GainExp(Long level, Long exp, Long points, Long gained);
+
+// What a death costs: Next(level) ÷ 10 experience, taken from the experience within the level and
+// never below 0 (no level is lost); the player wakes with a quarter of each maximum, rounded up.
+struct DeathCost {
+    Long exp = 0;   // left within the level
+    Long lost = 0;
+};
+DeathCost DeathPenalty(Long level, Long exp);
+Long WakingVital(Long maximum);
 
 // Mana a spell costs: 4 + Data1 ÷ 2; Give Item 10. Add MP costs stamina instead (Data1).
 Long SpellCost(const SpellRec& spell);

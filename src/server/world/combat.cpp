@@ -16,12 +16,31 @@ constexpr long long ActMs = 1000;
 constexpr long long TickMs = 500;
 constexpr long long RegenMs = 10'000;
 constexpr int SpellRange = 7;
+// The tick's timer may fire a little early: a turn, an attack or a regeneration due within this
+// much of now is taken in this tick, not skipped to the next.
+constexpr long long TickSlackMs = 100;
+
+// Whether something due at `due` is taken at `now`, and when it is next due, `every` later on its
+// own schedule (not from now, so early and late ticks neither skip it nor count it twice; after a
+// long pause it starts again from now).
+bool Due(long long now, long long& due, long long every)
+{
+    if (now + TickSlackMs < due) return false;
+    due = due + every + TickSlackMs < now ? now + every : due + every;
+    return true;
+}
 
 int RollPercent(std::mt19937& random) { return std::uniform_int_distribution<int>(1, 100)(random); }
 
 int Distance(int x1, int y1, int x2, int y2) { return std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
 
 }  // namespace
+
+bool GameWorld::SafeZone(int map) const
+{
+    const auto found = world_.maps.find(map);
+    return found != world_.maps.end() && found->second.Moral == MoralSafeZone;
+}
 
 NpcLife* GameWorld::LifeOf(int map, int slot)
 {
@@ -46,6 +65,10 @@ void GameWorld::AttackFront(int index)
         const NpcRec& def = world_.npcs[npc.Num];
         if (def.Behavior == NpcFriendly || def.Behavior == NpcShopKeeper) {
             if (!def.AttackSay.IsBlank()) Notice(*p, def.Name.Trimmed() + ": " + def.AttackSay.Trimmed(), ColorOlive);
+            return;
+        }
+        if (SafeZone(c.map)) {
+            Notice(*p, SafeZoneNotice, ColorRed);
             return;
         }
         const Character before = c;
@@ -127,6 +150,7 @@ void GameWorld::HurtNpc(int index, int map, int slot, Long damage)
     const NpcRec def = world_.npcs[npc.Num];
     life.hp -= damage;
     life.lastHit = Now();
+    life.regenAt = life.lastHit + RegenMs;  // regains health only once left alone
     if (life.hp > 0) {
         if (def.Behavior != NpcFriendly && def.Behavior != NpcShopKeeper) life.target = index;
         return;
@@ -239,12 +263,15 @@ void GameWorld::KillPlayer(int index, const Character& before)
     Player* p = Find(index);
     if (!p) return;
     Character& c = p->character;
-    c.exp -= c.exp / 10;
+    // A death costs more than resting would (docs/rules.md section 3): a tenth of the experience
+    // the level needs, never a level, and the player wakes with a quarter of its vitals.
+    const DeathCost cost = DeathPenalty(c.level, c.exp);
+    c.exp = cost.exp;
     c.pk = 0;
     const Vitals max = MaxVitals(c.classNumber < world_.classes.size() ? world_.classes[c.classNumber] : ClassDef{}, c);
-    c.hp = max.hp;
-    c.mp = max.mp;
-    c.sp = max.sp;
+    c.hp = WakingVital(max.hp);
+    c.mp = WakingVital(max.mp);
+    c.sp = WakingVital(max.sp);
     const MapRec& here = world_.maps.at(c.map);
     int map = here.BootMap, x = here.BootX, y = here.BootY;
     if (!map || !world_.maps.contains(map)) {
@@ -255,7 +282,9 @@ void GameWorld::KillPlayer(int index, const Character& before)
         y = boot.BootY;
     }
     Commit(*p, before);
-    Notice(*p, "You have died. You wake up again.", ColorRed);
+    Notice(*p, cost.lost ? "You have died and lost " + std::to_string(cost.lost) + " experience. You wake up weak."
+                         : std::string("You have died. You wake up weak."),
+        ColorRed);
     SendVitals(*p);
     for (int i = 1; i <= MaxPlayers; ++i)
         if (Player* other = Find(i); other && other->targetPlayer == index) other->targetPlayer = 0;
@@ -353,6 +382,11 @@ void GameWorld::Cast(int index, long long slotNumber)
             refund();
             return;
         }
+        if (SafeZone(c.map)) {
+            Notice(*p, SafeZoneNotice, ColorRed);
+            refund();
+            return;
+        }
         const int target = p->targetNpc;
         const std::string npcName = world_.npcs[npc->Num].Name.Trimmed();
         const Character before = c;
@@ -425,10 +459,7 @@ void GameWorld::Tick()
             }
         }
     }
-    if (now - lastRegen_ >= RegenMs) {
-        lastRegen_ = now;
-        Regenerate();
-    }
+    if (Due(now, nextRegen_, RegenMs)) Regenerate();
 }
 
 void GameWorld::NpcTurn(int map, int slot, long long now)
@@ -437,8 +468,7 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
     MapNpcRec& npc = state.npcs[slot];
     NpcLife& life = state.life[static_cast<std::size_t>(slot)];
     const NpcRec& def = world_.npcs[npc.Num];
-    if (now < life.nextStep) return;
-    life.nextStep = now + TickMs;
+    if (!Due(now, life.nextStep, TickMs)) return;
     if (def.Behavior == NpcShopKeeper) return;
     // Choosing a target: on sight, or (guards) any player killer in range.
     Player* target = Find(life.target);
@@ -464,7 +494,7 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
             Notice(*target, def.Name.Trimmed() + ": " + def.AttackSay.Trimmed(), ColorOlive);
     }
     // Regaining health when left alone.
-    if (life.hp < NpcMaxHp(def) && now - life.lastHit >= RegenMs && (now - life.lastHit) % RegenMs < TickMs)
+    if (life.hp < NpcMaxHp(def) && Due(now, life.regenAt, RegenMs))
         life.hp = std::min(NpcMaxHp(def), life.hp + std::max<Long>(NpcMaxHp(def) / 10, 1));
     if (now < life.heldUntil) return;  // exhausted
     const auto tryStep = [&](int dir) {
@@ -492,8 +522,7 @@ void GameWorld::NpcTurn(int map, int slot, long long now)
             npc.Dir = static_cast<Byte>(facing);
             SendToMap(map, NpcDir(slot, npc));
         }
-        if (now < life.nextAttack) return;
-        life.nextAttack = now + ActMs;
+        if (!Due(now, life.nextAttack, ActMs)) return;
         SendToMap(map, NpcAttack(slot));
         if (RollPercent(random_) > HitChance(def.SPEED, target->character.speed)) {
             Notice(*target, "The " + def.Name.Trimmed() + " misses you.", ColorGray);

@@ -47,6 +47,9 @@ private:
     std::size_t count_ = 0;
 };
 
+// Told to a player whose attack, spell or thrown potion would hurt an NPC on a safe-zone map.
+inline constexpr std::string_view SafeZoneNotice = "This is a safe zone: nobody can be hurt here.";
+
 struct Player {
     Peer* peer = nullptr;
     Character character;
@@ -73,6 +76,7 @@ struct NpcLife {
     long long respawnAt = -1;  // while dead: when it comes back
     int target = 0;            // the player it goes for
     long long nextStep = 0, nextAttack = 0, lastHit = 0;
+    long long regenAt = 0;  // its next regeneration, while hurt
     long long heldUntil = 0;  // exhausted (a Sub SP spell or potion): neither steps nor attacks until then
 };
 
@@ -180,6 +184,8 @@ private:
     const MapNpcRec* HostileTarget(const Player& p, int range);
     // The NPC neither steps nor attacks for points × 200 ms.
     void ExhaustNpc(int map, int slot, Long points);
+    // Nobody can be hurt on a safe-zone map, NPCs included.
+    bool SafeZone(int map) const;
     // Play helpers.
     void Notice(Player& p, std::string_view text, int color);
     // Counts a whisper or invitation from p to `to` against both their limits; false (the sender
@@ -207,7 +213,7 @@ private:
     bool DoorOpen(int map, int x, int y) const;
     void OpenDoor(int map, int x, int y);
     void Regenerate();
-    long long lastRegen_ = 0;
+    long long nextRegen_ = 0;  // the players' next regeneration
     std::function<long long()> clock_;
     int nextParty_ = 1;
 

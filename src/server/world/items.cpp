@@ -231,6 +231,10 @@ void GameWorld::UseItem(int index, long long slotNumber)
             Notice(*p, "You have no target for that.", ColorRed);
             return;
         }
+        if (SafeZone(c.map)) {
+            Notice(*p, SafeZoneNotice, ColorRed);
+            return;
+        }
         const int target = p->targetNpc;
         const Long amount = std::max<Long>(def->Data1, 1);
         const std::string npcName = world_.npcs[npc->Num].Name.Trimmed();

@@ -115,7 +115,7 @@ void GameWorld::FixItem(int index, long long slotNumber)
         Notice(*p, "That needs no repair.", ColorRed);
         return;
     }
-    const Long cost = RepairCost(item->Data1, inv.Dur, item->Data2);
+    const Long cost = RepairCost(item->Data1, inv.Dur, item->Data2, GoldPrice(world_, inv.Num));
     int gold = 0;
     for (int s = 1; s <= MaxInv && !gold; ++s)
         if (const ItemRec* each = world_.items.At(c.inv[s].Num); each && each->Type == ItemTypeCurrency) gold = s;

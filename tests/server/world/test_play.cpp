@@ -84,8 +84,8 @@ SpellRec Spell(const char* name, Byte type, int data1, Byte levelReq = 0)
     return r;
 }
 
-// Map 1: a safe town whose only open row is row 5 (so an NPC there is easy to find), with a shop
-// that repairs. Map 2: an open field with a key door at (5, 5). Map 3, east of the town: five rats,
+// Map 1: a town (a safe zone in the tests of safe zones) whose only open row is row 5 (so an NPC
+// there is easy to find), with a shop that repairs. Map 2: an open field with a key door at (5, 5). Map 3, east of the town: five rats,
 // a potion lying at (1, 1), and a room locked by a key door in its north-east corner.
 World SmallWorld(int npcOnMap1)
 {
@@ -122,7 +122,7 @@ World SmallWorld(int npcOnMap1)
     MapRec town;
     town.Name = "Town";
     town.Revision = 1;
-    town.Moral = MoralSafeZone;
+    town.Moral = MoralNone;
     town.Shop = 1;
     town.BootMap = 1, town.BootX = 0, town.BootY = 5;
     for (int y = 0; y < MapHeight; ++y)
@@ -462,15 +462,17 @@ TEST_F(PlayTest, ShopDealsNeedThePriceAndRepairsCostGold)
     // The second listed offer (slot 3) takes a trinket, which she lacks.
     world->TradeRequest(a, 2);
     EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You do not have 1 Trinket.|12"}));
-    // A repair from 20 to 60 costs 40 × 6 ÷ 8 = 30 Gold: refused with 20, done with 50.
+    // A repair from 20 to 60 costs 40 × 30 ÷ (2 × 60) = 10 Gold (a full one half the shop's price):
+    // refused with 9, done with 50.
     Character& live = const_cast<Character&>(Live(a));
     live.inv[2].Dur = 20;
+    live.inv[1].Value = 9;
     world->FixItem(a, 2);
-    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|The repair costs 30 Gold, and you do not have it.|12"}));
+    EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|The repair costs 10 Gold, and you do not have it.|12"}));
     live.inv[1].Value = 50;
     world->FixItem(a, 2);
     EXPECT_EQ(Stored(a).inv[2].Dur, 60);
-    EXPECT_EQ(Stored(a).inv[1].Value, 20);
+    EXPECT_EQ(Stored(a).inv[1].Value, 40);
     world->FixItem(a, 2);
     EXPECT_TRUE(ann.Got("mapmsg|That needs no repair.|12"));
 }
@@ -521,6 +523,103 @@ TEST_F(PlayTest, AnNpcThatAttacksOnSightChasesAndHurts)
     EXPECT_FALSE(ann.Named("npcattack").empty());
     EXPECT_FALSE(ann.Named("playerhp").empty());
     EXPECT_LT(Stored(a).hp, 30);
+}
+
+TEST_F(PlayTest, NobodyHurtsAnNpcOnASafeZoneByBlowSpellOrPotion)
+{
+    Make(Rat, [](World& w) {
+        w.maps[1].Moral = MoralSafeZone;
+        w.classes[0].rec.HP = 200;  // a blow, a spell and a potion would each kill the rat
+    });
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    Character& c = const_cast<Character&>(Live(a));
+    c.spells[1] = Drain;
+    c.spells[2] = Tire;
+    c.inv[2] = InvSlotRec{Leech, 1, 0};
+    c.inv[3] = InvSlotRec{Draught, 1, 0};
+    const auto [nx, ny] = NpcPlace();
+    world->Search(a, nx, ny);
+    ann.Take();
+    const std::string why = "mapmsg|" + std::string(SafeZoneNotice) + "|12";
+    const std::function<void()> acts[] = {[&] { world->AttackFront(a); }, [&] { world->Cast(a, 1); },
+        [&] { world->Cast(a, 2); }, [&] { world->UseItem(a, 2); }, [&] { world->UseItem(a, 3); }};
+    for (const auto& act : acts) {
+        Wait(1500);
+        act();
+        EXPECT_TRUE(ann.Got(why)) << ::testing::PrintToString(ann.seen);
+        ann.Take();
+    }
+    EXPECT_EQ(world->StateOf(1)->npcs[1].Num, Rat);
+    EXPECT_EQ(world->LifeOf(1, 1)->hp, 12);
+    EXPECT_EQ(world->LifeOf(1, 1)->heldUntil, 0);
+    EXPECT_EQ(Live(a).mp, 20);
+    EXPECT_EQ(Live(a).sp, 20);
+    EXPECT_EQ(Live(a).inv[2].Num, Leech);
+    EXPECT_EQ(Live(a).inv[3].Num, Draught);
+}
+
+TEST_F(PlayTest, ADeathCostsExperienceAndWakesThePlayerWeak)
+{
+    // Bitten by a wolf with 1 HP left: dying must leave her worse off than resting would.
+    Make(Wolf);
+    struct Case {
+        Long level, exp, expAfter;
+    };
+    // Next(1) = 50 and Next(3) = 210: a tenth of that is lost, never below 0 and never a level.
+    const Case cases[] = {{1, 30, 25}, {1, 3, 0}, {3, 100, 79}, {3, 0, 0}};
+    int n = 0;
+    for (const Case& k : cases) {
+        RecordingPeer ann;
+        const auto [nx, ny] = NpcPlace();
+        const int a = Enter(ann, "Ann" + std::to_string(++n), 1, nx >= 1 ? nx - 1 : nx + 1, ny, DirDown);
+        Character& c = const_cast<Character&>(Live(a));
+        c.level = k.level, c.exp = k.exp, c.hp = 1;
+        for (int i = 0; i < 40 && Live(a).hp == 1; ++i) {
+            Wait(500);
+            world->Tick();
+        }
+        const Character after = Stored(a);
+        EXPECT_EQ(after.level, k.level);
+        EXPECT_EQ(after.exp, k.expAfter) << k.level << " " << k.exp;
+        const Vitals max = MaxVitals(world->Definitions().classes[0], after);
+        EXPECT_EQ(after.hp, (max.hp + 3) / 4);
+        EXPECT_EQ(after.mp, (max.mp + 3) / 4);
+        EXPECT_EQ(after.sp, (max.sp + 3) / 4);
+        world->Leave(a);
+    }
+}
+
+// The tick's timer fires early now and then: no NPC turn, attack or regeneration is lost to it, and
+// none is counted twice.
+TEST_F(PlayTest, NpcTurnsAndRegenerationKeepTheirPaceOnATimerThatFiresEarly)
+{
+    const long long intervals[] = {500, 480, 500, 460, 499};  // a coarse timer's 500 ms
+    Make(Wolf, [](World& w) {
+        w.classes[0].rec.HP = 5000;  // lives through every bite
+    });
+    RecordingPeer ann;
+    const int a = BesideNpc(ann, "Ann");
+    // 40 ticks beside the wolf: it bites on every second one, 20 times.
+    for (int i = 0; i < 40; ++i) {
+        Wait(intervals[i % 5]);
+        world->Tick();
+    }
+    EXPECT_EQ(ann.Named("npcattack").size(), 20u);
+    // Hurt and left alone, the wolf (27 HP) regains 2 HP once every 10 s: 6 times in 60.5 s.
+    NpcLife& life = *world->LifeOf(1, 1);
+    while (life.hp == 27) {
+        Wait(1000);
+        world->AttackFront(a);
+    }
+    world->Leave(a);
+    life.hp = 1;
+    const long long start = now;
+    for (int i = 0; now - start < 60'500; ++i) {
+        Wait(intervals[i % 5]);
+        world->Tick();
+    }
+    EXPECT_EQ(life.hp, 13);
 }
 
 TEST_F(PlayTest, WhispersAndInvitationsCountAgainstTheChatLimits)
