@@ -75,7 +75,14 @@ TEST(CombatRules, HitCriticalAndDamage)
         {13, 4, 100, true, false, 22},
         {13, 4, 100, false, true, 5},
         {2, 40, 100, false, false, 1},  // never below 1
-        {2, 40, 100, true, true, 1},
+        // A critical doubles the hit before it is rounded down, and is never less than 2: a small
+        // hit's critical is worth something.
+        {5, 0, 75, false, false, 3},
+        {5, 0, 75, true, false, 7},
+        {1, 0, 75, false, false, 1},
+        {1, 0, 75, true, false, 2},
+        {2, 40, 100, true, true, 2},
+        {13, 4, 75, true, true, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MeleeDamage(c.power, c.guard, c.roll, c.critical, c.tired), c.damage)
@@ -95,6 +102,14 @@ TEST(CombatRules, NpcsRepairsSharesAndSpellCosts)
         // A negative strength costs as 0, never pays the player; the widest values do not wrap.
         {10, 0, -5, 2}, {40, 0, -1, 5}, {40, 0, -32768, 5}, {32767, -32768, 32767, 268'431'360}};
     for (const auto& [full, dur, strength, cost] : repairs) EXPECT_EQ(RepairCost(full, dur, strength), cost);
+    // With a shop's price for a new one, a full repair costs at most half of it (the Short Sword,
+    // 40 Gold new, cost 45 to mend from 0), rounded up.
+    const std::tuple<int, int, int, Long, Long> priced[] = {
+        {60, 0, 5, 40, 20}, {60, 20, 5, 40, 14}, {60, 59, 5, 40, 1}, {60, 60, 5, 40, 0}, {50, 0, 2, 45, 23}};
+    for (const auto& [full, dur, strength, price, cost] : priced) {
+        EXPECT_EQ(RepairCost(full, dur, strength, price), cost) << full << " " << dur << " " << price;
+        EXPECT_LE(RepairCost(full, dur, strength, price), (price + 1) / 2);
+    }
 
     const std::tuple<Long, int, Long> shares[] = {{100, 1, 100}, {100, 2, 55}, {100, 3, 40}, {100, 4, 32}, {24, 2, 13}};
     for (const auto& [exp, members, share] : shares) EXPECT_EQ(PartyShare(exp, members), share);
