@@ -6,6 +6,7 @@
 
 #include "protocol/catalogue.h"
 #include "server/content/world_text.h"
+#include "server/rules/combat_rules.h"
 #include "server/rules/reach.h"
 
 namespace orv::server::text {
@@ -155,6 +156,7 @@ void CheckReach(const Parsed& p, const World& w, Problems& problems)
             items.insert(n);  // a new character's Gold
             break;
         }
+    for (const ClassDef& c : w.classes) items.insert(c.startItems.begin(), c.startItems.end());
     Reached reached;
     for (;;) {
         const std::size_t before = items.size() + spells.size() + opened.size();
@@ -220,6 +222,31 @@ void CheckNpcGround(const Parsed& p, const World& w, Problems& problems)
     }
 }
 
+// A spell must be castable at the level that may learn it: its cost at most the mana (stamina for
+// Add MP) that a class allowed to cast it has there with its starting stats.
+void CheckSpellCosts(const Parsed& p, const World& w, Problems& problems)
+{
+    for (const auto& [n, record] : p.spells.records) {
+        const SpellRec& spell = w.spells[static_cast<int>(n)];
+        if (spell.Name.IsBlank() || spell.ClassReq > w.classes.size()) continue;
+        const Long cost = SpellCost(spell);
+        const Long level = std::max<Long>(spell.LevelReq, 1);
+        const bool stamina = spell.Type == SpellAddMP;
+        Long most = -1;
+        std::string who;
+        for (std::size_t k = 0; k < w.classes.size(); ++k) {
+            if (spell.ClassReq && spell.ClassReq - 1 != static_cast<int>(k)) continue;
+            const ClassRec& c = w.classes[k].rec;
+            const Long pool = (stamina ? c.SP : c.MP) + 5 * (level - 1);
+            if (pool > most) most = pool, who = c.Name.Trimmed();
+        }
+        if (most >= 0 && cost > most)
+            problems.Add(HeaderOf(record), "spell " + N(n) + " (" + spell.Name.Trimmed() + ") costs " + N(cost) +
+                                               (stamina ? " SP" : " MP") + ", more than the " + N(most) +
+                                               " a " + who + " has at level " + N(level));
+    }
+}
+
 }  // namespace
 
 void CheckDesign(const Parsed& p, const World& w, Problems& problems)
@@ -229,6 +256,7 @@ void CheckDesign(const Parsed& p, const World& w, Problems& problems)
     CheckWays(p, w, problems);
     CheckNpcGround(p, w, problems);
     CheckReach(p, w, problems);
+    CheckSpellCosts(p, w, problems);
 }
 
 }  // namespace orv::server::text

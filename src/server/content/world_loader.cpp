@@ -18,7 +18,7 @@ using namespace text;
 
 namespace text {
 
-const std::array<FieldRule, 9> ClassFields = {{
+const std::array<FieldRule, 10> ClassFields = {{
     {"name", Kind::Text, {}, 20},
     {"hp", Kind::Number, {1, LongRange.hi}},
     {"mp", Kind::Number, {0, LongRange.hi}},
@@ -28,6 +28,7 @@ const std::array<FieldRule, 9> ClassFields = {{
     {"speed", Kind::Number, ByteRange},
     {"magi", Kind::Number, ByteRange},
     {"sprite", Kind::List, {0, 255}, 0, {}, 2, 2},
+    {"items", Kind::List, {1, 255}, 0, {}, 0, MaxInv - 1},  // one inventory slot stays for the Gold
 }};
 const std::array<FieldRule, 6> ItemFields = {{
     {"name", Kind::Text, {}, 20},
@@ -105,6 +106,19 @@ void CheckItems(const Parsed& p, Problems& problems)
         if (type == ItemTypeSpell && data[0] >= 1 && data[0] <= 255 && !p.spells.records.contains(data[0]))
             problems.Add(item.At("data1"), "item " + N(n) + " teaches spell " + N(data[0]) + ", which is not defined");
     }
+}
+
+void CheckClasses(const Parsed& p, Problems& problems)
+{
+    for (const auto& [n, c] : p.classes.records)
+        for (const long long item : c.List("items")) {
+            const auto found = p.items.records.find(item);
+            if (found == p.items.records.end())
+                problems.Add(c.At("items"), "class " + N(n) + " starts with item " + N(item) + ", which is not defined");
+            else if (found->second.Has("type") && found->second.Num("type") == ItemTypeCurrency)
+                problems.Add(c.At("items"), "class " + N(n) + " starts with item " + N(item) +
+                                                ", a currency: every character starts with its Gold");
+        }
 }
 
 void CheckNpcs(const Parsed& p, Problems& problems)
@@ -260,6 +274,7 @@ World Build(const Parsed& p)
         const Numbers sprites = r.List("sprite");
         c.maleSprite = static_cast<Integer>(sprites.size() == 2 ? sprites[0] : 2 * n);
         c.femaleSprite = static_cast<Integer>(sprites.size() == 2 ? sprites[1] : 2 * n + 1);
+        for (const long long item : r.List("items")) c.startItems.push_back(static_cast<int>(item));
         w.classes.push_back(c);
     }
     for (const auto& [n, r] : p.items.records) Fill<ItemLayout>(*w.items.At(n), r, ItemFields);
@@ -330,6 +345,7 @@ Parsed ParseWorld(const WorldSource& source, Problems& problems)
     }
 
     CheckItems(p, problems);
+    CheckClasses(p, problems);
     CheckNpcs(p, problems);
     CheckShops(p, problems);
     CheckSpells(p, problems);

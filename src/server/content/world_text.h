@@ -134,7 +134,7 @@ std::optional<MapFile> ParseMapFile(const std::map<std::string, std::string>& fi
 // The fields of each kind of record, in the order of the record's field layout (protocol/layouts.h),
 // which fills the record from them and writes it back; fields of the file's own (sprite, trade)
 // come last. The loader and the writer both go by these.
-extern const std::array<FieldRule, 9> ClassFields;
+extern const std::array<FieldRule, 10> ClassFields;
 extern const std::array<FieldRule, 6> ItemFields;
 extern const std::array<FieldRule, 13> NpcFields;
 extern const std::array<FieldRule, 5> ShopFields;

@@ -85,6 +85,9 @@ std::string ClassesFile(const World& w)
         const ClassDef& c = w.classes[n];
         out += "\nclass " + std::to_string(n) + "\n" + Fields<ClassLayout>(c.rec, ClassFields);
         out += Pad("sprite", Width(ClassFields)) + Numbers({c.maleSprite, c.femaleSprite}) + "\n";
+        if (!c.startItems.empty())
+            out += Pad("items", Width(ClassFields)) +
+                   Numbers(std::vector<long long>(c.startItems.begin(), c.startItems.end())) + "\n";
     }
     return out;
 }

@@ -66,6 +66,37 @@ Long GoldPrice(const World& world, int item)
     return best;
 }
 
+void GiveStartItems(const World& world, const ClassDef& cls, Character& c)
+{
+    int slot = 1, spell = 1;
+    for (const int number : cls.startItems) {
+        const ItemRec* item = world.items.At(number);
+        if (!item || item->Name.IsBlank() || item->Type == ItemTypeCurrency) continue;
+        // A scroll the character may learn at level 1 is learned at once, so it is ready to cast.
+        if (item->Type == ItemTypeSpell) {
+            const SpellRec* learned = world.spells.At(item->Data1);
+            const bool fits = learned && !learned->Name.IsBlank() && learned->LevelReq <= 1 &&
+                              (!learned->ClassReq || learned->ClassReq - 1 == c.classNumber);
+            const bool known = std::find(c.spells.begin(), c.spells.end(), item->Data1) != c.spells.end();
+            if (fits && !known && spell <= MaxPlayerSpells) {
+                c.spells[spell++] = static_cast<Byte>(item->Data1);
+                continue;
+            }
+        }
+        while (slot <= MaxInv && c.inv[slot].Num) ++slot;
+        if (slot > MaxInv) return;
+        const bool wears = item->Type >= ItemTypeWeapon && item->Type <= ItemTypeShield;
+        c.inv[slot] = InvSlotRec{static_cast<Byte>(number), 1, wears ? item->Data1 : Integer{0}};
+        // The first piece of each kind is worn from the start.
+        Byte* worn = item->Type == ItemTypeWeapon   ? &c.weaponSlot
+                     : item->Type == ItemTypeArmor  ? &c.armorSlot
+                     : item->Type == ItemTypeHelmet ? &c.helmetSlot
+                     : item->Type == ItemTypeShield ? &c.shieldSlot
+                                                    : nullptr;
+        if (worn && !*worn) *worn = static_cast<Byte>(slot);
+    }
+}
+
 Character NewCharacter(const World& world, std::string_view name, int classNumber, int sex, int slot)
 {
     const ClassDef& cls = world.classes.at(static_cast<std::size_t>(classNumber));
@@ -84,6 +115,7 @@ Character NewCharacter(const World& world, std::string_view name, int classNumbe
     c.mp = full.mp;
     c.sp = full.sp;
     if (const int gold = GoldItem(world)) c.inv[1] = InvSlotRec{static_cast<Byte>(gold), StartingGold, 0};
+    GiveStartItems(world, cls, c);
     c.map = 0;  // placed on map 1's boot point below
     PlaceOnExistingMap(world, c);
     return c;

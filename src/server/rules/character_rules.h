@@ -36,6 +36,11 @@ Long GoldPrice(const World& world, int item);
 // starting Gold in inventory slot 1, standing on map 1's boot point. The class must exist.
 Character NewCharacter(const World& world, std::string_view name, int classNumber, int sex, int slot);
 
+// Puts the class's start items into the character's free inventory slots (one slot each, a currency
+// left out), wearing the first weapon, armour, helmet and shield; a scroll of a spell the class may
+// cast at level 1 is learned instead of kept. Items that do not fit are left out.
+void GiveStartItems(const World& world, const ClassDef& cls, Character& c);
+
 // Where a stored character may stand: its own place, or map 1's boot point when its map is gone.
 void PlaceOnExistingMap(const World& world, Character& c);
 

@@ -13,6 +13,8 @@ struct ClassDef {
     ClassRec rec;
     Integer maleSprite = 0;
     Integer femaleSprite = 0;
+    // The items a new character of the class starts with besides its Gold, one slot each.
+    std::vector<int> startItems;
     bool operator==(const ClassDef&) const = default;
 };
 

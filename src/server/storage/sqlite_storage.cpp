@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include "protocol/layouts.h"
@@ -56,7 +57,7 @@ Statement& BindColumns(Statement& statement, int first, const Record& record)
 
 // Each step brings the schema from version k to k + 1 (PRAGMA user_version); steps are only
 // ever appended, never changed, so every older file can be brought up to date.
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     R"sql(
 CREATE TABLE accounts (
     id            INTEGER PRIMARY KEY,
@@ -178,6 +179,11 @@ ALTER TABLE audit ADD COLUMN run TEXT NOT NULL DEFAULT '';
 ALTER TABLE audit ADD COLUMN repeats INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE audit ADD COLUMN since INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX audit_by_who ON audit (who, id);
+)sql",
+    // The items a new character of a class starts with, as numbers separated by blanks. (Renumber
+    // on merge if another step was appended first.)
+    R"sql(
+ALTER TABLE classes ADD COLUMN start_items TEXT NOT NULL DEFAULT '';
 )sql",
 };
 // The step after which the banned addresses are stored as their AddressKey.
@@ -750,9 +756,12 @@ void SqliteStorage::StoreWorld(const World& w)
         db_->Exec((std::string("DELETE FROM ") + table).c_str());
     for (std::size_t n = 0; n < w.classes.size(); ++n) {
         const ClassDef& c = w.classes[n];
-        db_->Prepare("INSERT INTO classes VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        std::string startItems;
+        for (const int item : c.startItems) startItems += (startItems.empty() ? "" : " ") + std::to_string(item);
+        db_->Prepare("INSERT INTO classes (number, name, str, def, speed, magi, hp, mp, sp, male_sprite, female_sprite, "
+                     "start_items) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .BindAll(n, c.rec.Name.Trimmed(), c.rec.STR, c.rec.DEF, c.rec.SPEED, c.rec.MAGI, c.rec.HP, c.rec.MP, c.rec.SP,
-                c.maleSprite, c.femaleSprite)
+                c.maleSprite, c.femaleSprite, startItems)
             .Run();
     }
     for (int n = 1; n <= MaxItems; ++n) WriteItem(n, w.items[n]);
@@ -769,8 +778,8 @@ void SqliteStorage::StoreWorld(const World& w)
 World SqliteStorage::LoadWorld()
 {
     World w;
-    Statement classes = db_->Prepare("SELECT name, str, def, speed, magi, hp, mp, sp, male_sprite, female_sprite "
-                                     "FROM classes ORDER BY number");
+    Statement classes = db_->Prepare("SELECT name, str, def, speed, magi, hp, mp, sp, male_sprite, female_sprite, "
+                                     "start_items FROM classes ORDER BY number");
     while (classes.Step()) {
         ClassDef c;
         c.rec.Name = classes.Text(0);
@@ -783,6 +792,10 @@ World SqliteStorage::LoadWorld()
         c.rec.SP = static_cast<Long>(classes.Int(7));
         c.maleSprite = static_cast<Integer>(classes.Int(8));
         c.femaleSprite = static_cast<Integer>(classes.Int(9));
+        // Numbers separated by blanks; anything else in the column (a hand-edited file) is left out.
+        std::istringstream items(classes.Text(10));
+        for (long long item = 0; items >> item;)
+            if (item >= 1 && item <= MaxItems && c.startItems.size() < MaxInv - 1) c.startItems.push_back(static_cast<int>(item));
         w.classes.push_back(c);
     }
     Statement items = db_->Prepare("SELECT number, name, pic, type, data1, data2, data3 FROM items");

@@ -59,8 +59,41 @@ TEST(Rules, ANewCharacterStartsFromItsClassOnMapOnesBootPoint)
     EXPECT_EQ(warrior.x, 7);
     EXPECT_EQ(warrior.y, 7);
     EXPECT_EQ(warrior.inv[1], (InvSlotRec{1, 50, 0}));  // 50 Gold
-    EXPECT_EQ(warrior.inv[2], InvSlotRec{});
     EXPECT_EQ(NewCharacter(Default(), "Ivy", 1, SexFemale, 1).sprite, 3);
+}
+
+TEST(Rules, ANewCharacterStartsWithItsClassesItems)
+{
+    // The default world: the Warrior's Short Sword and the Rogue's Dagger worn, the Mage's Firebolt
+    // learned from its scroll and its Oak Staff worn.
+    struct Case {
+        int cls;
+        InvSlotRec second;
+        Byte weaponSlot, firstSpell;
+    };
+    const Case cases[] = {{0, {2, 1, 60}, 2, 0}, {1, {4, 1, 50}, 2, 2}, {2, {3, 1, 40}, 2, 0}};
+    for (const Case& k : cases) {
+        const Character c = NewCharacter(Default(), "Zed", k.cls, SexMale, 1);
+        EXPECT_EQ(c.inv[1], (InvSlotRec{1, 50, 0})) << k.cls;
+        EXPECT_EQ(c.inv[2], k.second) << k.cls;
+        EXPECT_EQ(c.inv[3], InvSlotRec{}) << k.cls;
+        EXPECT_EQ(c.weaponSlot, k.weaponSlot) << k.cls;
+        EXPECT_EQ(c.spells[1], k.firstSpell) << k.cls;
+    }
+    // A scroll the class may not cast is kept as an item; a currency and unknown items are left
+    // out; the second weapon is carried, not worn; nothing goes past the last slot.
+    World w = Default();
+    w.classes[0].startItems = {23, 1, 200, 3, 2};
+    const Character c = NewCharacter(w, "Zed", 0, SexMale, 1);
+    EXPECT_EQ(c.inv[2].Num, 23);
+    EXPECT_EQ(c.inv[3].Num, 3);
+    EXPECT_EQ(c.inv[4].Num, 2);
+    EXPECT_EQ(c.weaponSlot, 3);
+    EXPECT_EQ(c.spells[1], 0);
+    w.classes[0].startItems.assign(MaxInv + 5, 11);
+    const Character full = NewCharacter(w, "Zed", 0, SexMale, 1);
+    EXPECT_EQ(full.inv[MaxInv].Num, 11);
+    EXPECT_EQ(full.inv[1].Num, 1);
 }
 
 TEST(Rules, MaximaGrowWithLevelAndTrainedStats)

@@ -144,11 +144,13 @@ TEST_F(StorageTest, DefinitionsMotdAndAuditOfTheAdministrators)
         s.StoreWorld(DefaultWorldRecords());
         // A file of the first schema version is brought up to date.
         Database db(Path());
-        db.Exec("DROP TABLE audit; DROP TABLE settings; PRAGMA user_version = 1");
+        db.Exec("DROP TABLE audit; DROP TABLE settings; ALTER TABLE classes DROP COLUMN start_items; "
+                "PRAGMA user_version = 1");
     }
     SqliteStorage s(Path());
     EXPECT_EQ(s.FileSchemaVersion(), SqliteStorage::SchemaVersion());
     World expected = DefaultWorldRecords();
+    for (ClassDef& c : expected.classes) c.startItems.clear();  // stored before classes had any
 
     ItemRec item;
     item.Name = "Stick";
