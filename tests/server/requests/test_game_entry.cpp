@@ -69,7 +69,7 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
     EXPECT_EQ(Readable(*Named(seen, "playerdata")[0]), "playerdata|1|Zed|0|1|7|7|1|0|0");
     EXPECT_EQ(Readable(*Named(seen, "playerhp")[0]), "playerhp|40|40");
     EXPECT_EQ(Readable(*Named(seen, "playerstats")[0]), "playerstats|8|7|4|1");
-    EXPECT_EQ(Readable(*Named(seen, "playerworneq")[0]), "playerworneq|0|0|0|0");
+    EXPECT_EQ(Readable(*Named(seen, "playerworneq")[0]), "playerworneq|0|2|0|0");  // the class's Short Sword
     // A new database's maps take revisions of their own, far above the world file's, so a map
     // cache filled by another server never passes for them.
     const Fields check(*Named(seen, "checkformap")[0]);
@@ -80,6 +80,7 @@ TEST_F(GameEntry, UseCharSendsEverythingTheClientNeedsInOrder)
     EXPECT_EQ(inv.Count(), 151u);
     EXPECT_EQ(inv.Num<int>(1), 1);  // 50 Gold in slot 1
     EXPECT_EQ(inv.Num<int>(2), 50);
+    EXPECT_EQ(inv.Num<int>(4), 2);  // the Short Sword the Warrior starts with, in slot 2
 
     // The map as the world has it, and what stands on it.
     const Fields mapdata(*Named(seen, "mapdata")[0]);
