@@ -172,9 +172,8 @@ public:
         index_ = world_.Join(listener_, std::move(start), AccessPlayer);
         world_.NeedMap(index_, true);
         const Character& c = Me();
-        for (const Byte s : {c.str, c.magi, c.speed})
-            if (s >= mainStat_) mainStat_ = s;
-        mainKind_ = c.str == mainStat_ ? StatStrength : c.magi == mainStat_ ? StatMagic : StatSpeed;
+        // Two points of three to the stat its blows or spells grow with, one to defence.
+        mainKind_ = c.magi > c.str ? StatMagic : StatStrength;
     }
 
     const Character& Me() const { return world_.At(index_)->character; }
@@ -427,17 +426,22 @@ private:
             double exp = 0, seconds = 0;
             bool fair = true;
             int count = 0;
+            std::vector<double> onSight;  // what each NPC that comes on sight would take
             for (int slot = 1; slot <= MaxMapNpcs; ++slot) {
                 const NpcRec* npc = w_.npcs.At(m.Npc[slot]);
                 if (!npc || !Hostile(*npc)) continue;
                 const Estimate e = Judge(w_, c, *npc);
                 const bool takes = e.hpLost <= 0.6 * static_cast<double>(max.hp);
                 if (!takes && npc->Behavior == NpcAttackOnSight) fair = false;
+                if (npc->Behavior == NpcAttackOnSight) onSight.push_back(e.hpLost);
                 if (!takes) continue;
                 exp += static_cast<double>(NpcExp(*npc));
                 seconds += e.seconds + 8 + e.hpLost / std::max(1.0, (2 + c.def / 4) / 10.0);
                 ++count;
             }
+            // Those that come on sight come two at a time: the two worst together must be fair too.
+            std::sort(onSight.rbegin(), onSight.rend());
+            if (onSight.size() >= 2 && onSight[0] + onSight[1] > 0.8 * static_cast<double>(max.hp)) fair = false;
             if (!fair || !count) continue;
             const double rate = exp / seconds * (n == c.map ? 1.15 : 1.0);
             if (rate > bestRate) bestRate = rate, best = n;
@@ -467,7 +471,7 @@ private:
             const MapNpcRec& npc = state->npcs[slot];
             const NpcRec* def = w_.npcs.At(npc.Num);
             if (!npc.Num || !def || !Hostile(*def)) continue;
-            if (Judge(w_, c, *def).hpLost > 0.6 * static_cast<double>(max.hp) && !huntOnly_) continue;
+            if (Judge(w_, c, *def).hpLost > 0.6 * static_cast<double>(max.hp)) continue;
             const int d = std::abs(npc.X - c.x) + std::abs(npc.Y - c.y);
             if (d < bestDistance) best = slot, bestDistance = d;
         }
@@ -564,7 +568,6 @@ private:
     int index_ = 0;
     long long start_ = 1'000'000, now_ = 1'000'000, nextAct_ = 0, nextChoice_ = 0;
     int hunting_ = 0, deathsSeen_ = 0, spent_ = 0;
-    Byte mainStat_ = 0;
     int mainKind_ = StatStrength;
     bool resting_ = false;
     bool keyDone_ = false, cryptDone_ = false, keyWalk_ = false, cryptWalk_ = false;

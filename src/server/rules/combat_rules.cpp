@@ -15,7 +15,7 @@ bool SpendCredit(long long& credit, long long& at, long long now, long long cost
     return true;
 }
 
-Long NextLevelExp(Long level) { return 10 * level * level + 40 * level; }
+Long NextLevelExp(Long level) { return 40 * level * level + 100 * level; }
 
 int HitChance(int attackerSpeed, int defenderSpeed)
 {

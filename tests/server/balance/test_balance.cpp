@@ -10,16 +10,16 @@ namespace {
 
 using namespace orv::server;
 
-// Map 1, a safe start; east of it map 2 with one straw dummy (STR 5 × DEF 5: 25 HP, 50 experience,
-// 3 Gold dropped on every death, back at the next tick). The one class hits it for at least
-// (40 − 5 ÷ 2) × 75 ÷ 100 = 28, so every landed blow kills it; it hits back for 1 or 2 against a
-// guard of 20 and 1000 HP, so nobody dies.
+// Map 1, a safe start; east of it map 2 with one straw dummy (STR 10 × DEF 5: 50 HP, 100
+// experience, 3 Gold dropped on every death, back at the next tick). The one class hits it for at
+// least (80 − 5 ÷ 2) × 75 ÷ 100 = 58, so every landed blow kills it; it hits back for 1 or 2 against
+// a guard of 20 and 1000 HP, so nobody dies.
 World DummyWorld()
 {
     World w;
     ClassDef hero;
     hero.rec.Name = "Hero";
-    hero.rec.STR = 40, hero.rec.DEF = 20, hero.rec.SPEED = 10, hero.rec.MAGI = 1;
+    hero.rec.STR = 80, hero.rec.DEF = 20, hero.rec.SPEED = 10, hero.rec.MAGI = 1;
     hero.rec.HP = 1000, hero.rec.MP = 10, hero.rec.SP = 1000;
     w.classes.push_back(hero);
     w.items[1].Name = "Gold";
@@ -27,7 +27,7 @@ World DummyWorld()
     NpcRec dummy;
     dummy.Name = "Dummy";
     dummy.Behavior = NpcAttackWhenAttacked;
-    dummy.STR = 5, dummy.DEF = 5;
+    dummy.STR = 10, dummy.DEF = 5;
     dummy.DropItem = 1, dummy.DropChance = 1, dummy.DropItemValue = 3;
     w.npcs[1] = dummy;
     MapRec start;
@@ -56,9 +56,9 @@ TEST(Balance, TheDummyWorldGivesTheNumbersWorkedOutByHand)
     const auto tables = Simulate(world, options);
     ASSERT_EQ(tables.size(), 1u);
     const ClassTable& t = tables[0];
-    // Experience to reach level L: 50, 170, 700 and 2520 (docs/rules.md); 50 a kill: 1, 4, 14 and 51
-    // kills. The Gold of every kill but the last is picked up before the next: 3 × (kills − 1).
-    const std::map<int, double> kills = {{2, 1}, {3, 4}, {5, 14}, {8, 51}};
+    // Experience to reach level L: 140, 500, 2200 and 8400 (docs/rules.md); 100 a kill: 2, 5, 22 and
+    // 84 kills. The Gold of every kill but the last is picked up before the next: 3 × (kills − 1).
+    const std::map<int, double> kills = {{2, 2}, {3, 5}, {5, 22}, {8, 84}};
     for (const auto& [level, k] : kills) {
         SCOPED_TRACE(level);
         EXPECT_EQ(t.reached.at(level), 3);

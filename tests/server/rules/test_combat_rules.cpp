@@ -32,7 +32,7 @@ TEST(CombatRules, PaceBucketsTolerateJitterAndRefuseAFasterClient)
 
 TEST(CombatRules, ExperienceCurveAndLevelsGained)
 {
-    const std::pair<Long, Long> next[] = {{1, 50}, {2, 120}, {5, 450}, {10, 1400}, {99, 101970}};
+    const std::pair<Long, Long> next[] = {{1, 140}, {2, 360}, {5, 1500}, {10, 5000}, {99, 401940}};
     for (const auto& [level, exp] : next) EXPECT_EQ(NextLevelExp(level), exp) << level;
 
     struct Case {
@@ -40,11 +40,11 @@ TEST(CombatRules, ExperienceCurveAndLevelsGained)
         Growth expected;
     };
     const Case cases[] = {
-        {1, 0, 0, 49, {1, 49, 0, 0}},       // short of the level
-        {1, 45, 0, 24, {2, 19, 3, 1}},      // the rest carries over
-        {1, 0, 0, 380, {4, 0, 9, 3}},       // several levels at once
+        {1, 0, 0, 139, {1, 139, 0, 0}},     // short of the level
+        {1, 130, 0, 24, {2, 14, 3, 1}},     // the rest carries over
+        {1, 0, 0, 1160, {4, 0, 9, 3}},      // several levels at once
         {1, 10, 2, 0, {1, 10, 2, 0}},       // nothing gained
-        {99, 0, 0, 101970, {100, 0, 3, 1}},  // the highest level
+        {99, 0, 0, 401940, {100, 0, 3, 1}},  // the highest level
         {100, 0, 0, 5000, {100, 0, 0, 0}},   // nothing beyond it
     };
     for (const Case& c : cases) {

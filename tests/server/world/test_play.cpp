@@ -388,9 +388,9 @@ TEST_F(PlayTest, ExperienceRaisesLevelsAndPointsAreSpent)
     const int a = BesideNpc(ann, "Ann");
     world->UseStatPoint(a, StatStrength);
     EXPECT_EQ(ann.Take(), (std::vector<std::string>{"mapmsg|You have no points to spend.|12"}));
-    // 45 of the 50 needed at level 1, and a rat's 24: level 2 with 19 over, three points, full vitals.
+    // 130 of the 140 needed at level 1, and a rat's 24: level 2 with 14 over, three points, full vitals.
     Character& c = const_cast<Character&>(Live(a));
-    c.exp = 45;
+    c.exp = 130;
     c.hp = 3;
     while (world->StateOf(1)->npcs[1].Num) {
         Wait(1000);
@@ -398,7 +398,7 @@ TEST_F(PlayTest, ExperienceRaisesLevelsAndPointsAreSpent)
     }
     const Character grown = Stored(a);
     EXPECT_EQ(grown.level, 2);
-    EXPECT_EQ(grown.exp, 19);
+    EXPECT_EQ(grown.exp, 14);
     EXPECT_EQ(grown.points, 3);
     EXPECT_EQ(grown.hp, MaxVitals(world->Definitions().classes[0], grown).hp);
     EXPECT_TRUE(ann.Got("mapmsg|You reached level 2! You have 3 points to spend.|10"));
@@ -566,8 +566,8 @@ TEST_F(PlayTest, ADeathCostsExperienceAndWakesThePlayerWeak)
     struct Case {
         Long level, exp, expAfter;
     };
-    // Next(1) = 50 and Next(3) = 210: a tenth of that is lost, never below 0 and never a level.
-    const Case cases[] = {{1, 30, 25}, {1, 3, 0}, {3, 100, 79}, {3, 0, 0}};
+    // Next(1) = 140 and Next(3) = 660: a tenth of that is lost, never below 0 and never a level.
+    const Case cases[] = {{1, 30, 16}, {1, 3, 0}, {3, 100, 34}, {3, 0, 0}};
     int n = 0;
     for (const Case& k : cases) {
         RecordingPeer ann;
