@@ -733,8 +733,8 @@ TEST_F(Admin, ANewcomerIsGreetedWithTheWorldsMessageOfTheDayWhichMotdChanges)
     const auto greeting = lines(newcomer);
     ASSERT_EQ(greeting.size(), 3u) << ::testing::PrintToString(greeting);
     EXPECT_EQ(greeting[0].rfind("playermsg|MOTD: Welcome to Orvane Online! Arrow keys walk", 0), 0u);
-    EXPECT_EQ(greeting[1].rfind("playermsg|Brindle's shops: Marta's Store", 0), 0u);
-    EXPECT_EQ(greeting[2].rfind("playermsg|Where to go first:", 0), 0u);
+    EXPECT_EQ(greeting[1].rfind("playermsg|You start armed, a Mage with Firebolt.", 0), 0u);
+    EXPECT_EQ(greeting[2].rfind("playermsg|North, Whisperwood's wolves suit level 3", 0), 0u);
     // A step away from the start, and the next entry is no first one: the first line only.
     bool stepped = false;
     for (const int dir : {1, 0, 2, 3}) {
