@@ -1,6 +1,9 @@
 // The menu replies as the windows show them.
 #include "menus/menu_view.h"
 
+#include <QListWidget>
+#include <vector>
+
 #include "menus/debug_window.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_windows.h"
@@ -27,9 +30,20 @@ void MenuWindowsView::ShowCharacters(const std::vector<std::string>& rows)
     MenuWindows& m = Menus();
     m.chars->ShowCentred();
     m.status->hide();
-    m.chars->lstChars->clear();
-    for (const std::string& row : rows) m.chars->lstChars->addItem(ToQString(row));
-    m.chars->lstChars->setCurrentRow(0);
+    // A slot that was free in the list shown before and holds a character now is the one just
+    // created: it is selected, and the list has the focus, so Enter uses it.
+    QListWidget* list = m.chars->lstChars;
+    std::vector<QString> before;
+    for (int i = 0; i < list->count(); ++i) before.push_back(list->item(i)->text());
+    int selected = 0;
+    list->clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString row = ToQString(rows[i]);
+        list->addItem(row);
+        if (i < before.size() && before[i] == "Free Character Slot" && row != before[i]) selected = static_cast<int>(i);
+    }
+    list->setCurrentRow(selected);
+    list->setFocus();
 }
 
 void MenuWindowsView::LoginAccepted()

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "core/state.h"
@@ -225,26 +226,53 @@ frmNewChar::frmNewChar() : MenuWindow("Orvane (New Character)", "Character")
             "QRadioButton::indicator:checked { background: rgb(0, 0, 255); }");
     optMale->setChecked(true);
 
-    AddLabel("HP", {224, 176, 32, 25});
-    lblHP = AddLabel("0", {256, 176, 40, 25}, true);
-    AddLabel("MP", {296, 176, 32, 25});
-    lblMP = AddLabel("0", {328, 176, 48, 25}, true);
-    AddLabel("SP", {376, 176, 56, 25});
-    lblSP = AddLabel("0", {432, 176, 48, 25}, true);
-    AddLabel("STR", {224, 200, 32, 25});
-    lblSTR = AddLabel("0", {256, 200, 40, 25}, true);
-    AddLabel("DEF", {296, 200, 32, 25});
-    lblDEF = AddLabel("0", {328, 200, 48, 25}, true);
-    AddLabel("SPEED", {376, 200, 56, 25});
-    lblSPEED = AddLabel("0", {432, 200, 48, 25}, true);
-    AddLabel("MAGI", {480, 200, 40, 25});
-    lblMAGI = AddLabel("0", {520, 200, 26, 25}, true);
+    const auto pair = [this](const char* caption, int y) {
+        QLabel* c = AddLabel(caption, {224, y, 32, 25});
+        return std::pair{c, AddLabel("0", {256, y, 40, 25}, true)};
+    };
+    statRows[0] = {pair("HP", 176), pair("MP", 176), pair("SP", 176)};
+    statRows[1] = {pair("STR", 200), pair("DEF", 200), pair("SPEED", 200), pair("MAGI", 200)};
+    lblHP = statRows[0][0].second, lblMP = statRows[0][1].second, lblSP = statRows[0][2].second;
+    lblSTR = statRows[1][0].second, lblDEF = statRows[1][1].second;
+    lblSPEED = statRows[1][2].second, lblMAGI = statRows[1][3].second;
+    FitStatRows();
     picAddChar = AddButton("Add Char", {272, 232, 200, 34});
     picCancel = AddButton("Cancel", {272, 264, 200, 34});
     new WindowKeys(this, picAddChar, picCancel);
     txtName->setFocus();
 
     connect(cmbClass, &QComboBox::currentIndexChanged, this, [this](int k) { ShowClass(k); });
+}
+
+void frmNewChar::FitStatRows()
+{
+    // Room for the widest value each can show: vitals up to four digits, stats up to 255.
+    const QString widest[2] = {"9999", "255"};
+    const int left = 224, right = width() - 4, gap = 4;
+    for (int r = 0; r < 2; ++r) {
+        for (int shrink = 0; shrink < 8; ++shrink) {
+            int x = left;
+            for (auto& [caption, value] : statRows[r]) {
+                caption->ensurePolished();
+                value->ensurePolished();
+                const int cw = caption->fontMetrics().horizontalAdvance(caption->text()) + gap;
+                const int vw = std::max(value->fontMetrics().horizontalAdvance(widest[r]),
+                                   value->fontMetrics().horizontalAdvance(value->text())) + 2 * gap;
+                caption->setGeometry(x, caption->y(), cw, caption->height());
+                value->setGeometry(x + cw, value->y(), vw, value->height());
+                x += cw + vw;
+            }
+            if (x <= right) break;
+            // A point smaller, for this row only (the style sheet sets the font, so it says so too).
+            for (auto& [caption, value] : statRows[r])
+                for (QLabel* label : {caption, value}) {
+                    QFont f = label->font();
+                    f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
+                    label->setStyleSheet(label->styleSheet().replace(QRegularExpression("\\d+(\\.\\d+)?pt"),
+                        QString::number(f.pointSizeF()) + "pt"));
+                }
+        }
+    }
 }
 
 void frmNewChar::ShowClass(int k)
@@ -258,6 +286,7 @@ void frmNewChar::ShowClass(int k)
     lblDEF->setText(QString::number(c->DEF));
     lblSPEED->setText(QString::number(c->SPEED));
     lblMAGI->setText(QString::number(c->MAGI));
+    FitStatRows();
 }
 
 void frmNewChar::FillClasses()

@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 #include "widgets/picture_button.h"
 
 namespace orv {
@@ -115,6 +118,12 @@ public:
     void ShowClass(int k);
     // Refills the class list from session.Classes and shows class 0.
     void FillClasses();
+    // Places the vitals' and stats' captions and values by the widths their texts take in the
+    // fonts they are drawn in (at any scale), each caption before its value, a row that would not
+    // fit drawn a point smaller. Done on construction; again after a change of their fonts.
+    void FitStatRows();
+    // The rows: each caption with its value, left to right.
+    std::vector<std::pair<QLabel*, QLabel*>> statRows[2];
 };
 
 // The status window: one line of text on an empty frame; Escape ends the program.

@@ -1,6 +1,8 @@
 // The main game window: layout, look, and the routing of its events.
 #include "ui/frm_orvane.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -203,6 +205,9 @@ frmOrvane::frmOrvane()
 {
     setWindowTitle("Orvane Online");
     resize(DesignWidth, DesignHeight);
+    // Never smaller than what it holds: the side panels (inventory, spells, map editor) reach past
+    // the designed width, and without a window manager nothing else keeps them inside.
+    setMinimumSize(PanelsRight, DesignHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -330,7 +335,13 @@ bool frmOrvane::eventFilter(QObject* watched, QEvent* event)
             ForgetKeyEvents();
         }
     }
-    // The focused control still gets the key.
+    // The focused control still gets the key, except a list the game's walking keys would move
+    // behind the player's back ("Use Item" would then use another row).
+    if (watched == windowHandle() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        const bool walking = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (walking && qobject_cast<QAbstractItemView*>(QApplication::focusWidget())) return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

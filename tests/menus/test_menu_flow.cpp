@@ -1,6 +1,8 @@
 // The menu windows driven like a player would, against the scripted server.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QTest>
 
 #include "core/state.h"
@@ -251,6 +253,44 @@ TEST_F(MenuFlow, LoginListsCharactersAndCreatesOneOfTheSecondClass)
     ASSERT_TRUE(server.WaitForMessages(1));
     EXPECT_EQ(server.TakeReceived()[0], "addchar|Zed|1|1|2");
     EXPECT_EQ(server.Connections(), 1);
+
+    // The list comes back with her: she is selected and Enter uses her (not New Char again).
+    server.Send({"allchars", "Ann", "Warrior", "5", "Zed", "Mage", "1", "Bob", "Mage", "12"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.chars->isVisible() && m.chars->lstChars->count() == 3; }));
+    EXPECT_EQ(m.chars->lstChars->currentRow(), 1);
+    EXPECT_TRUE(m.chars->lstChars->hasFocus());
+    QTest::keyClick(m.chars->lstChars, Qt::Key_Return);
+    ASSERT_TRUE(server.WaitForMessages(1));
+    EXPECT_EQ(server.TakeReceived()[0], "usechar|2");
+}
+
+TEST_F(MenuFlow, NewCharacterCaptionsFitBeforeTheirValuesAtAnyFontSize)
+{
+    // The fonts grow with the scale; each size stands for one. Every caption ends before its
+    // value, every value before the next caption, the last within the window.
+    frmNewChar& w = *m.newChar;
+    for (const char* size : {"12pt", "15pt", "18pt", "24pt"}) {
+        SCOPED_TRACE(size);
+        for (auto& row : w.statRows)
+            for (auto& [caption, value] : row)
+                for (QLabel* label : {caption, value})
+                    label->setStyleSheet(label->styleSheet().replace(QRegularExpression("\\d+(\\.\\d+)?pt"), size));
+        for (QLabel* value : {w.lblHP, w.lblMP, w.lblSP}) value->setText("9999");
+        for (QLabel* value : {w.lblSTR, w.lblDEF, w.lblSPEED, w.lblMAGI}) value->setText("255");
+        w.FitStatRows();
+        for (auto& row : w.statRows) {
+            int edge = 0;
+            for (auto& [caption, value] : row) {
+                EXPECT_GE(caption->x(), edge) << caption->text().toStdString();
+                EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()), value->x())
+                    << caption->text().toStdString();
+                EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width())
+                    << caption->text().toStdString();
+                edge = value->x() + value->width();
+            }
+            EXPECT_LE(edge, w.width());
+        }
+    }
 }
 
 TEST_F(MenuFlow, UseAndDeleteTheSelectedCharacter)

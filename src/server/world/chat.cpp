@@ -4,6 +4,7 @@
 
 #include "protocol/wire.h"
 #include "server/rules/character_rules.h"
+#include "server/rules/combat_rules.h"
 #include "server/world/game_world.h"
 #include "server/world/play_replies.h"
 #include "server/world/replies.h"
@@ -134,7 +135,7 @@ void GameWorld::GetStats(int index)
     const Character& c = p->character;
     const Vitals max = MaxVitals(c.classNumber < world_.classes.size() ? world_.classes[c.classNumber] : ClassDef{}, c);
     Notice(*p, "Level " + std::to_string(c.level) + ", experience " + std::to_string(c.exp) + " of " +
-                   std::to_string(10 * c.level * c.level + 40 * c.level) + ", " + std::to_string(c.points) +
+                   std::to_string(NextLevelExp(c.level)) + ", " + std::to_string(c.points) +
                    " points to spend",
         ColorGreen);
     Notice(*p, "HP " + std::to_string(c.hp) + "/" + std::to_string(max.hp) + "  MP " + std::to_string(c.mp) + "/" +

@@ -403,6 +403,9 @@ TEST_F(PlayTest, ExperienceRaisesLevelsAndPointsAreSpent)
     EXPECT_EQ(grown.hp, MaxVitals(world->Definitions().classes[0], grown).hp);
     EXPECT_TRUE(ann.Got("mapmsg|You reached level 2! You have 3 points to spend.|10"));
     ann.Take();
+    // "/stats" counts towards the same curve as the levels: Next(2) = 360.
+    world->GetStats(a);
+    EXPECT_EQ(ann.Take().front(), "mapmsg|Level 2, experience 14 of 360, 3 points to spend|2");
     world->UseStatPoint(a, StatDefense);
     EXPECT_EQ(Stored(a).def, 8);
     EXPECT_EQ(Stored(a).points, 2);

@@ -117,12 +117,20 @@ TEST_F(EventsTest, TypedCharactersReachTheChatLineWhateverHasTheFocus)
     TypeKey(Qt::Key_Backspace, "\b");
     EXPECT_EQ(input.ChatInput, "hi");
 
-    // The window sees the key first; the focused list still gets it.
+    // The window sees the key first. The game's walking keys never move the focused list's
+    // selection ("Use Item" would use another row); its other keys still reach it.
     transfer.GettingMap = false;
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        SendKey(QEvent::KeyPress, key);
+        SendKey(QEvent::KeyRelease, key);
+        EXPECT_EQ(w.lstInv->currentRow(), 0) << key;
+    }
     SendKey(QEvent::KeyPress, Qt::Key_Down);
     EXPECT_TRUE(input.DownPressed);
-    EXPECT_EQ(w.lstInv->currentRow(), 1);
     SendKey(QEvent::KeyRelease, Qt::Key_Down);
+    SendKey(QEvent::KeyPress, Qt::Key_End);
+    EXPECT_EQ(w.lstInv->currentRow(), 2);
+    SendKey(QEvent::KeyRelease, Qt::Key_End);
 }
 
 TEST_F(EventsTest, EnterGoesToMovementBeforeTheChatLine)

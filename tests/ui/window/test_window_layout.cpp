@@ -121,6 +121,18 @@ TEST(ChatLogSizeRule, TableOfOuterSizes)
     }
 }
 
+TEST_F(LayoutTest, TheWindowIsNeverSmallerThanThePanelsItHolds)
+{
+    frmOrvane& w = window();
+    for (const QSize& size : {QSize(frmOrvane::DesignWidth, frmOrvane::DesignHeight), QSize(300, 200)}) {
+        w.resize(size);
+        QCoreApplication::processEvents();
+        for (QWidget* panel : {w.picInv, w.picPlayerSpells, w.picMapEditor, w.picGUI, w.picScreen})
+            EXPECT_TRUE(w.rect().contains(panel->geometry())) << panel->objectName().toStdString() << " in "
+                                                               << w.width() << "x" << w.height();
+    }
+}
+
 TEST_F(LayoutTest, ResizingStretchesOnlyTheChatLog)
 {
     frmOrvane& w = window();
