@@ -250,7 +250,7 @@ void frmNewChar::FitStatRows()
     const QString widest[2] = {"9999", "255"};
     const int left = 224, right = width() - 4, gap = 4;
     for (int r = 0; r < 2; ++r) {
-        for (int shrink = 0; shrink < 8; ++shrink) {
+        for (int shrink = 0; shrink < 24; ++shrink) {
             int x = left;
             for (auto& [caption, value] : statRows[r]) {
                 caption->ensurePolished();

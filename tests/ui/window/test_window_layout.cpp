@@ -127,7 +127,7 @@ TEST_F(LayoutTest, TheWindowIsNeverSmallerThanThePanelsItHolds)
     for (const QSize& size : {QSize(frmOrvane::DesignWidth, frmOrvane::DesignHeight), QSize(300, 200)}) {
         w.resize(size);
         QCoreApplication::processEvents();
-        for (QWidget* panel : {w.picInv, w.picPlayerSpells, w.picMapEditor, w.picGUI, w.picScreen})
+        for (QWidget* panel : std::initializer_list<QWidget*>{w.picInv, w.picPlayerSpells, w.picMapEditor, w.picGUI, w.picScreen})
             EXPECT_TRUE(w.rect().contains(panel->geometry())) << panel->objectName().toStdString() << " in "
                                                                << w.width() << "x" << w.height();
     }
