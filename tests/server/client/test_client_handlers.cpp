@@ -104,18 +104,20 @@ TEST_F(ClientHandlers, TheClientEntersTheGameWithEverythingInItsTables)
     for (int n = 1; n <= MaxShops; ++n) EXPECT_EQ(session.Shops[n].Name, Default().shops[n].Name) << n;
     for (int n = 1; n <= MaxSpells; ++n) EXPECT_EQ(session.Spells[n].Name, Default().spells[n].Name) << n;
 
-    // The local player: a female Rogue on Brindle's boot point with her Gold.
+    // The local player: a female Rogue on Brindle's boot point with her Gold and her Dagger, worn.
     const PlayerRec& me = *session.Local();
     EXPECT_EQ(me.Name.Trimmed(), "Zed");
     EXPECT_EQ(me.Sprite, 5);
     EXPECT_EQ(me.Map, 1);
     EXPECT_EQ(me.X, 7);
     EXPECT_EQ(me.Y, 7);
-    EXPECT_EQ(me.MaxHP, 30);
-    EXPECT_EQ(me.HP, 30);
+    EXPECT_EQ(me.MaxHP, 34);
+    EXPECT_EQ(me.HP, 34);
     EXPECT_EQ(me.MaxSP, 40);
     EXPECT_EQ(me.SPEED, 9);
     EXPECT_EQ(me.Inv[1], (InvSlotRec{1, 50, 0}));
+    EXPECT_EQ(me.Inv[2], (InvSlotRec{3, 1, 40}));
+    EXPECT_EQ(me.WeaponSlot, 2);
 
     // The map, its NPCs, and the cache file the client wrote.
     MapRec brindle = Default().maps.at(1);

@@ -105,7 +105,7 @@ TEST_F(ServerAccounts, CharacterRulesAndTheThreeSlots)
     };
     for (const Refusal& r : refusals) EXPECT_EQ(Ask(c, r.request), Alert(r.text)) << r.request[0];
 
-    EXPECT_EQ(Ask(c, {"getclasses"}), "newcharclasses|2|Warrior|40|5|30|8|7|4|1|Mage|25|40|20|3|3|5|9|Rogue|30|10|40|5|4|9|2");
+    EXPECT_EQ(Ask(c, {"getclasses"}), "newcharclasses|2|Warrior|40|5|30|8|7|4|1|Mage|25|40|20|3|3|5|9|Rogue|34|10|40|6|5|9|2");
     EXPECT_EQ(Ask(c, {"addchar", "Zed", "1", "1", "1"}), "allchars|Zed|Mage|1|||0|||0");
     EXPECT_EQ(Ask(c, {"addchar", "Ivy", "0", "0", "2"}), "allchars|Zed|Mage|1|Ivy|Warrior|1|||0");
     EXPECT_EQ(Ask(c, {"addchar", "zED", "0", "0", "3"}), Alert("Sorry, that name is already taken by another character."));
