@@ -134,7 +134,7 @@ TEST_F(HostTools, CheckDbTellsTheFilesVersionAndWhatTheServerWouldDo)
     // A file of the schema before: the audit trail without its runs.
     Sql(server.DatabasePath(), "DROP INDEX IF EXISTS audit_by_who; DROP TABLE audit;"
                                "CREATE TABLE audit (id INTEGER PRIMARY KEY, time INTEGER NOT NULL, who TEXT NOT NULL, "
-                               "what TEXT NOT NULL); PRAGMA user_version = 2;");
+                               "what TEXT NOT NULL); ALTER TABLE classes DROP COLUMN start_items; PRAGMA user_version = 2;");
     ASSERT_EQ(server.RunOnce({"--check-db"}, &output), 0) << output;
     EXPECT_TRUE(QRegularExpression("schema version 2 \\(this server's: \\d+\\); a server would migrate it to schema version \\d+")
                     .match(QString::fromStdString(output)).hasMatch())

@@ -271,6 +271,7 @@ TEST_F(StorageTest, AddressesAreBannedByTheKeyTheLimitsCountAndOldBansAreRewritt
                    "INSERT INTO bans (kind, value, banned_by, created) VALUES "
                    "('address', '::ffff:10.0.0.1', 'Ann', 1), ('address', '2001:db8:1:2:aaaa::5', 'Ann', 2), "
                    "('address', '2001:db8:1:2:bbbb::6', 'Ann', 3), ('account', 'bob', 'Ann', 4);"
+                   "ALTER TABLE classes DROP COLUMN start_items;"
                    "PRAGMA user_version = 2;");
     SqliteStorage s(Path());
     const struct {
