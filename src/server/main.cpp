@@ -30,6 +30,7 @@
 #include "server/requests/server.h"
 #include "server/storage/postgres_accounts.h"
 #include "server/storage/sqlite_storage.h"
+#include "server/storage/writer.h"
 
 namespace {
 
@@ -172,6 +173,11 @@ int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Opt
         if (!monitor.Listen(options.metrics, error)) return Fail(error);
         Log("metrics on " + options.metrics.substr(0, options.metrics.rfind(':')) + " port " + std::to_string(monitor.Port()));
     }
+    // Storing failed: the players were told; the server ends as on SIGTERM, but with status 1.
+    server.OnStorageFailure([&server] {
+        service::Stopping();
+        server.Shutdown([] { QCoreApplication::exit(1); });
+    });
     HandleSignals(
         [&server] {
             if (server.Stopping()) return;
@@ -390,7 +396,13 @@ int main(int argc, char** argv)
                 return std::make_unique<PostgresAccounts>(postgres);
             };
         }
-        Server server(storage, storage.LoadWorld(), serverOptions);
+        // The world's changes are stored by a writer thread on a connection of its own; this one
+        // stays the game thread's, for its reads.
+        auto writes = std::make_unique<SqliteStorage>(dbPath);
+        if (options->readOnlyDb) writes->RefuseWrites();
+        WorldWriter writer(storage, std::move(writes));
+        serverOptions.writer = &writer;
+        Server server(writer, storage.LoadWorld(), serverOptions);
         storage.OnCommit([&server](double seconds) { server.stats().commit.Observe(seconds); });
         if (!server.Listen(address, static_cast<quint16>(options->port), error))
             return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);

@@ -115,6 +115,11 @@ std::string Monitor::Metrics() const
         server_.CheckingPasswords());
     Buckets(out, "orvane_tick_seconds", "The world's tick.", stats.tick);
     Buckets(out, "orvane_commit_seconds", "Each committed change to the database.", stats.commit);
+    if (WorldWriter* writer = server_.writer())
+        Gauge(out, "orvane_writer_queue", "Batches and jobs handed to the world's writer, not yet stored.",
+            static_cast<double>(writer->Queued()));
+    Gauge(out, "orvane_replies_held_bytes", "Reply bytes waiting for the commit of the change they announce.",
+        static_cast<double>(connections.HeldBytes()));
     Gauge(out, "orvane_uptime_seconds", "Seconds since the start.",
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
     if (extra_) out += extra_();

@@ -7,6 +7,7 @@
 #include <QSslSocket>
 
 #include <algorithm>
+#include <utility>
 
 #include "server/net/log.h"
 #include "server/world/replies.h"
@@ -80,10 +81,64 @@ void Connections::FlushLater(std::uint64_t id)
 
 void Connections::FlushAll()
 {
+    // The batch's stored changes are handed over first; its replies wait for them when they
+    // announce one, and anything behind held output waits too, so each client's order holds.
+    const HeldBatch batch = seal_ ? seal_() : HeldBatch{};
     std::vector<std::uint64_t> ids;
     ids.swap(toFlush_);
-    for (const std::uint64_t each : ids)
-        if (Connection* c = Find(each)) c->Flush();
+    for (const std::uint64_t each : ids) {
+        Connection* c = Find(each);
+        if (!c || c->unflushed.empty()) continue;
+        const bool hold = batch.ticket > committed_ && (!batch.holds || c->id == pumping_ || batch.holds(*c));
+        if (hold || !c->held.empty()) {
+            c->held.emplace_back(hold ? batch.ticket : 0, std::move(c->unflushed));
+            c->unflushed.clear();
+        } else {
+            c->Flush();
+        }
+    }
+}
+
+void Connections::Release(std::uint64_t committed)
+{
+    committed_ = std::max(committed_, committed);
+    for (auto& [id, c] : connections_) {
+        if (c->held.empty()) continue;
+        std::string out;
+        while (!c->held.empty() && c->held.front().first <= committed_) {
+            out += c->held.front().second;
+            c->held.pop_front();
+        }
+        // What this event sent so far comes after what was held, and goes at its end.
+        std::string later = std::move(c->unflushed);
+        c->unflushed = std::move(out);
+        c->Flush();
+        c->unflushed = std::move(later);
+        if (c->closing && c->held.empty()) {
+            const std::uint64_t closed = id;
+            QTimer::singleShot(0, this, [this, closed] { Finish(closed); });
+        }
+    }
+}
+
+void Connections::DropHeld()
+{
+    for (auto& [id, c] : connections_) {
+        if (c->held.empty()) continue;
+        c->held.clear();
+        if (c->closing) {
+            const std::uint64_t closed = id;
+            QTimer::singleShot(0, this, [this, closed] { Finish(closed); });
+        }
+    }
+}
+
+std::size_t Connections::HeldBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [id, c] : connections_)
+        for (const auto& [ticket, text] : c->held) bytes += text.size();
+    return bytes;
 }
 
 Connections::Connections(RequestSink& sink, const ServerLimits& limits, std::function<Millis()> clock)
@@ -261,6 +316,12 @@ void Connections::Finish(std::uint64_t id)
         handshakes_->Cancel(static_cast<QSslSocket*>(socket));
         return;
     }
+    // Output held for a commit goes out first (Release finishes the close), or never (DropHeld).
+    if (!found->second->held.empty()) {
+        if (!found->second->unflushed.empty()) found->second->held.emplace_back(0, std::move(found->second->unflushed));
+        found->second->unflushed.clear();
+        return;
+    }
     // What was sent before the close still goes out; a client that never takes it is cut off.
     found->second->Flush();
     connections_.erase(found);
@@ -350,8 +411,15 @@ bool Connections::WayInDecided(Connection& c)
 void Connections::Pump(std::uint64_t id)
 {
     ++handling_;
+    const std::uint64_t outer = std::exchange(pumping_, id);
     ReadRequests(id);
-    if (--handling_ == 0) FlushAll();
+    pumping_ = outer;
+    if (--handling_ == 0) {
+        // The requester's output is held with the batch's stored changes.
+        pumping_ = id;
+        FlushAll();
+        pumping_ = outer;
+    }
 }
 
 void Connections::ReadRequests(std::uint64_t id)

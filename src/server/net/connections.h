@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,10 @@ public:
     bool closing = false;
     bool overflowed = false;
     std::string unflushed;  // sent during the current event, not yet handed on
+    // Output of batches that stored a change, each waiting for its ticket's commit (0: for nothing
+    // but what is before it), in the order it was made.
+    std::deque<std::pair<std::uint64_t, std::string>> held;
+    RateBucket changes{10, 1};  // the budget of requests that store something: a burst, then 1 a second
     std::size_t maxUnsent;
     Millis openedAt = 0;      // for the login time-out
     Millis lastRequestAt = 0; // for the character screens' time-out
@@ -116,6 +121,13 @@ public:
     // The connection is closing (by either side): its session ends now. What it was sent before
     // still goes out.
     virtual void Closing(Connection& c) = 0;
+};
+
+// What the end of a batch hands over: the ticket of the stored changes its replies announce (0:
+// none), and whose output of the batch waits for it besides the requester's (empty: everyone's).
+struct HeldBatch {
+    std::uint64_t ticket = 0;
+    std::function<bool(const Connection&)> holds;
 };
 
 class Connections : public QObject {
@@ -147,6 +159,17 @@ public:
     // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
     // was refused (too many connections). The listener's way in, and in-process tests' too.
     std::uint64_t Adopt(QTcpSocket* socket);
+    // Told at the end of every request, tick or event: it hands that batch's stored changes over
+    // and answers their ticket (0: nothing a reply announces). What the batch sent to the
+    // requester, and to the connections the seal names, is then held, per connection, until
+    // Release reaches that ticket; a connection's later output queues behind what it has held.
+    void SetSeal(std::function<HeldBatch()> seal) { seal_ = std::move(seal); }
+    // Every ticket up to `committed` is stored: the output held for them goes out, in order.
+    void Release(std::uint64_t committed);
+    // Storing failed: what was held is never sent.
+    void DropHeld();
+    // Bytes held for commits, over all connections (a metric).
+    std::size_t HeldBytes() const;
 
     // For a clean stop and for monitoring: no new connections from now on; each open connection;
     // how many are open, and whether sockets still hold bytes on their way out.
@@ -194,6 +217,9 @@ private:
     std::vector<std::uint64_t> toFlush_;  // connections with messages held until the event is over
     int handling_ = 0;                    // requests or ticks under way (they flush at their end)
     QTimer sweep_;                        // the time-outs of connections
+    std::function<HeldBatch()> seal_;
+    std::uint64_t committed_ = 0;  // the last ticket released
+    std::uint64_t pumping_ = 0;    // the connection whose requests are being handled (0: none)
 };
 
 }  // namespace orv::server

@@ -1,5 +1,7 @@
 // The character screens: the class list, adding, deleting and choosing a character.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "server/requests/handlers.h"
 #include "server/rules/character_rules.h"
@@ -11,6 +13,30 @@ namespace {
 bool ValidSlot(const std::optional<long long>& slot) { return slot && *slot >= 1 && *slot <= MaxChars; }
 
 constexpr const char* BadSlot = "Please choose one of the three character slots.";
+constexpr const char* StoringBusy = "The server is busy. Please try again in a moment.";
+
+// Runs `job` with the storage behind every change handed to the writer before it (so a character
+// read is never older than its last save, and a name is checked against every character stored),
+// then `answer` on the connection, if it is still there; its requests wait meanwhile. The answer
+// comes after the job's own commit. Without a writer, both at once.
+template <class Job, class Answer>
+void Stored(Server& s, Connection& c, std::string_view request, Job job, Answer answer)
+{
+    WorldWriter* writer = s.writer();
+    if (!writer) {
+        job(s.storage());
+        return answer(c);
+    }
+    const std::uint64_t id = c.id;
+    writer->Ask(std::move(job), [&s, id, request, answer] {
+        Connection* c = s.Find(id);
+        if (!c || c->closing) return;
+        c->busy = false;
+        Guarded(s, *c, request, [&] { answer(*c); });
+        s.Pump(id);
+    });
+    c.busy = true;
+}
 
 }  // namespace
 
@@ -33,8 +59,14 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
         return Refuse(c, "addchar", "Please choose one of the classes offered.");
     if (!ValidSlot(slot)) return Refuse(c, "addchar", BadSlot);
 
-    Character created =
-        NewCharacter(world, *name, static_cast<int>(*classNumber), static_cast<int>(*sex), static_cast<int>(*slot));
+    struct Outcome {
+        Character created;
+        AddResult result = AddResult::Added;
+        std::vector<Character> characters;
+    };
+    if (!s.MayStore(c)) return Refuse(c, "addchar", StoringBusy);
+    auto out = std::make_shared<Outcome>();
+    out->created = NewCharacter(world, *name, static_cast<int>(*classNumber), static_cast<int>(*sex), static_cast<int>(*slot));
     // The shared accounts learn first that this world holds characters of the account, so that it
     // is never deleted from under them.
     AccountCall<bool>(
@@ -43,18 +75,27 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
             store.HoldsCharacters(id, world, true);
             return true;
         },
-        [&s, made = created](Connection& c, bool) {
+        [&s, out](Connection& c, bool) {
             if (!c.account) return;
-            Character created = made;
-            switch (s.storage().AddCharacter(c.account->id, created)) {
-            case AddResult::NameTaken: return Refuse(c, "addchar", "Sorry, that name is already taken by another character.");
-            case AddResult::SlotTaken:
-                return Refuse(c, "addchar", "That character slot is taken. Delete its character first, or choose a free slot.");
-            case AddResult::Added: break;
-            }
-            Log("connection " + std::to_string(c.id) + ": character " + created.name + " created in slot " +
-                std::to_string(created.slot) + " of " + c.account->name);
-            c.Send(AllChars(s.storage().Characters(c.account->id), s.world().Definitions()));
+            const long long accountId = c.account->id;
+            Stored(s, c, "addchar",
+                [out, accountId](Storage& storage) {
+                    out->result = storage.AddCharacter(accountId, out->created);
+                    if (out->result == AddResult::Added) out->characters = storage.Characters(accountId);
+                },
+                [&s, out](Connection& c) {
+                    switch (out->result) {
+                    case AddResult::NameTaken:
+                        return Refuse(c, "addchar", "Sorry, that name is already taken by another character.");
+                    case AddResult::SlotTaken:
+                        return Refuse(c, "addchar",
+                            "That character slot is taken. Delete its character first, or choose a free slot.");
+                    case AddResult::Added: break;
+                    }
+                    Log("connection " + std::to_string(c.id) + ": character " + out->created.name + " created in slot " +
+                        std::to_string(out->created.slot) + " of " + (c.account ? c.account->name : std::string()));
+                    c.Send(AllChars(out->characters, s.world().Definitions()));
+                });
         });
 }
 
@@ -62,39 +103,62 @@ void HandleDelChar(Server& s, Connection& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "delchar", BadSlot);
-    if (!s.storage().DeleteCharacter(c.account->id, static_cast<int>(*slot)))
-        return Refuse(c, "delchar", "There is no character in this slot.");
-    Log("connection " + std::to_string(c.id) + ": character in slot " + std::to_string(*slot) + " of " +
-        c.account->name + " deleted");
-    const auto left = s.storage().Characters(c.account->id);
-    // The last one here: the account may be deleted from another world again. Nobody waits for
-    // this; when it fails, the mark stays and only keeps the account from being deleted elsewhere.
-    if (left.empty())
-        s.accounts().Call<bool>(
-            [id = c.account->id, world = s.worldName()](AccountStore& store) {
-                store.HoldsCharacters(id, world, false);
-                return true;
-            },
-            [](std::optional<bool>) {});
-    c.Send(AllChars(left, s.world().Definitions()));
+    struct Outcome {
+        bool deleted = false;
+        std::vector<Character> characters;
+    };
+    if (!s.MayStore(c)) return Refuse(c, "delchar", StoringBusy);
+    auto out = std::make_shared<Outcome>();
+    const long long accountId = c.account->id;
+    const int number = static_cast<int>(*slot);
+    Stored(s, c, "delchar",
+        [out, accountId, number](Storage& storage) {
+            out->deleted = storage.DeleteCharacter(accountId, number);
+            if (out->deleted) out->characters = storage.Characters(accountId);
+        },
+        [&s, out, number](Connection& c) {
+            if (!out->deleted) return Refuse(c, "delchar", "There is no character in this slot.");
+            Log("connection " + std::to_string(c.id) + ": character in slot " + std::to_string(number) + " of " +
+                (c.account ? c.account->name : std::string()) + " deleted");
+            // The last one here: the account may be deleted from another world again. Nobody waits
+            // for this; when it fails, the mark stays and only keeps the account from being deleted
+            // elsewhere.
+            if (out->characters.empty() && c.account)
+                s.accounts().Call<bool>(
+                    [id = c.account->id, world = s.worldName()](AccountStore& store) {
+                        store.HoldsCharacters(id, world, false);
+                        return true;
+                    },
+                    [](std::optional<bool>) {});
+            c.Send(AllChars(out->characters, s.world().Definitions()));
+        });
 }
 
 void HandleUseChar(Server& s, Connection& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "usechar", BadSlot);
-    for (Character& character : s.storage().Characters(c.account->id)) {
-        if (character.slot != *slot) continue;
-        const std::string name = character.name;
-        const int index = s.world().Join(c, std::move(character), c.account->access);
-        if (!index) return Refuse(c, "usechar", "The game is full. Please try again in a few minutes.");
-        c.state = SessionState::InGame;
-        c.playerIndex = index;
-        Log("connection " + std::to_string(c.id) + ": " + name + " entered the game as player " + std::to_string(index));
-        SendMotd(s, c);
-        return;
-    }
-    Refuse(c, "usechar", "There is no character in this slot. Create one first.");
+    // Read behind the writer: the character as it was last saved, never an older row.
+    auto characters = std::make_shared<std::vector<Character>>();
+    const long long accountId = c.account->id;
+    const int number = static_cast<int>(*slot);
+    Stored(s, c, "usechar", [characters, accountId](Storage& storage) { *characters = storage.Characters(accountId); },
+        [&s, characters, number](Connection& c) {
+            if (c.state != SessionState::LoggedIn || !c.account) return;
+            for (Character& character : *characters) {
+                if (character.slot != number) continue;
+                const std::string name = character.name;
+                const int index = s.world().Join(c, std::move(character), c.account->access);
+                if (!index) return Refuse(c, "usechar", "The game is full. Please try again in a few minutes.");
+                c.state = SessionState::InGame;
+                c.playerIndex = index;
+                Log("connection " + std::to_string(c.id) + ": " + name + " entered the game as player " +
+                    std::to_string(index));
+                SendMotd(s, c);
+                return;
+            }
+            Refuse(c, "usechar", "There is no character in this slot. Create one first.");
+        });
 }
 
 }  // namespace orv::server

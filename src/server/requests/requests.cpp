@@ -161,8 +161,10 @@ void Guarded(Server& server, Connection& c, std::string_view request, const std:
     try {
         step();
     } catch (const StorageError& error) {
-        Log("connection " + std::to_string(c.id) + ": storage failed during " + std::string(request) + ": " +
-            error.what());
+        // After the writer's failure its cause is logged once; each refused change is not.
+        if (!server.StorageFailed())
+            Log("connection " + std::to_string(c.id) + ": storage failed during " + std::string(request) + ": " +
+                error.what());
         c.Send(AlertMsg("The server could not reach its database. Please try again later."));
         server.Close(c, "storage failure");
     }

@@ -59,9 +59,67 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
     if (options.tick) tick_.start(500);
     connect(&watch_, &QTimer::timeout, this, [this] { CheckMapAnswers(); });
     watch_.start(static_cast<int>(std::clamp<Millis>(options.limits.mapAnswerTimeout / 4, 10, 1000)));
+    storingPerTick_ = options.storingPerTick;
+    if (options.writer) {
+        writer_ = options.writer;
+        // Held with a batch's commit: the requester's output, and that of the players whose
+        // characters it stored; everyone's when it stored a map, a definition or the message of
+        // the day. Others on the map are not held behind another player's commit.
+        connections_.SetSeal([this]() -> HeldBatch {
+            WorldWriter::Sealed sealed = writer_->Seal();
+            if (!sealed.ticket || sealed.everyone) return {sealed.ticket, nullptr};
+            return {sealed.ticket, [this, ids = std::move(sealed.characters)](const Connection& c) {
+                const Player* p = c.state == SessionState::InGame ? world_.At(c.playerIndex) : nullptr;
+                return p && std::find(ids.begin(), ids.end(), p->character.id) != ids.end();
+            }};
+        });
+        // Called on the writer's thread: only posts.
+        writer_->OnDone([this] { QMetaObject::invokeMethod(this, [this] { Collected(); }, Qt::QueuedConnection); });
+    }
 }
 
-Server::~Server() = default;
+Server::~Server()
+{
+    if (writer_) writer_->OnDone(nullptr);
+}
+
+void Server::Collected()
+{
+    connections_.Batch([this] {
+        WorldWriter::Progress progress = writer_->Collect();
+        for (const double seconds : progress.commitSeconds) stats_.commit.Observe(seconds);
+        connections_.Release(progress.committed);
+        if (progress.failure) Failed(*progress.failure);
+    });
+}
+
+void Server::Failed(const std::string& cause)
+{
+    if (storageFailed_) return;
+    storageFailed_ = true;
+    // Nothing of the failed commit, nor anything after it, was stored: what announced it is never
+    // sent. Everything told before is on the disk.
+    connections_.DropHeld();
+    LogEvent("error", "storage failed: the server stops taking changes and ends",
+        {{"cause", cause}, {"players", std::to_string(world_.PlayerCount())}});
+    if (onStorageFailure_)
+        onStorageFailure_();
+    else
+        Shutdown([] {});
+}
+
+bool Server::MayStore(Connection& c)
+{
+    const Millis now = Now();
+    if (!c.changes.Take(now)) return false;
+    if (now - storingSince_ >= 500) {
+        storingSince_ = now;
+        storingTaken_ = 0;
+    }
+    if (storingTaken_ >= storingPerTick_) return false;
+    ++storingTaken_;
+    return true;
+}
 
 bool Server::Listen(const QHostAddress& address, quint16 port, std::string& error)
 {
@@ -87,7 +145,12 @@ void Server::Shutdown(std::function<void()> stopped)
     int menus = 0;
     connections_.ForEach([&](Connection& c) {
         if (c.closing) return;
-        if (c.state == SessionState::InGame) {
+        if (storageFailed_) {
+            // Whatever the player was told before is stored; the last moments may not be.
+            menus += c.state != SessionState::InGame;
+            const char* text = "The server could not save the game and is stopping. Anything not yet confirmed was not kept.";
+            c.Send(c.state == SessionState::InGame ? ChatLine("broadcastmsg", text, ColorRed) : AlertMsg(text));
+        } else if (c.state == SessionState::InGame) {
             c.Send(ChatLine("broadcastmsg", "The server is shutting down. Your progress is saved.", ColorAqua));
         } else {
             ++menus;
@@ -106,6 +169,8 @@ void Server::Shutdown(std::function<void()> stopped)
         if ((connections_.Open() > 0 || connections_.Draining()) && std::chrono::steady_clock::now() < deadline) return;
         wait->stop();
         wait->deleteLater();
+        // Everything handed to the writer reaches the disk before the end.
+        if (writer_) writer_->Drain();
         stopped();
     });
     wait->start(10);

@@ -22,6 +22,7 @@
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
 #include "server/storage/storage.h"
+#include "server/storage/writer.h"
 #include "server/world/game_world.h"
 
 namespace orv::server {
@@ -36,6 +37,11 @@ struct ServerOptions {
     std::chrono::milliseconds accountsTimeout{3000};  // bounds every account call
     std::string worldName = "Orvane";  // tells the worlds of one community apart
     TlsSettings tls;    // the ways in (default: plain text only)
+    // The world's writer, when the storage given is one: replies announcing a stored change wait
+    // for its commits. None: every change is stored on the game's thread before it is told.
+    WorldWriter* writer = nullptr;
+    // Requests that store something (addchar, delchar, ...) taken from all sessions per 500 ms.
+    int storingPerTick = 100;
 };
 
 class Server : public QObject, private RequestSink {
@@ -87,6 +93,18 @@ public:
     void Shutdown(std::function<void()> stopped);
     bool Stopping() const { return stopping_; }
 
+    // The world's writer (none: storing on the game's thread).
+    WorldWriter* writer() { return writer_; }
+    // Storing failed: the players are told, nothing more is taken, and `failed` runs (it should
+    // stop the server with a non-zero status); without one the server shuts down by itself.
+    void OnStorageFailure(std::function<void()> failed) { onStorageFailure_ = std::move(failed); }
+    bool StorageFailed() const { return storageFailed_ || (writer_ && writer_->Failed()); }
+    // The budget of a request that is about to store something (a character added or deleted):
+    // a token of the session's (Connection::changes) and a slot of the server's for this 500 ms,
+    // so that no stranger can fill the writer's queue. False when spent: the caller refuses with
+    // the "busy" answer.
+    bool MayStore(Connection& c);
+
     // For monitoring.
     ServerStats& stats() { return stats_; }
     const Connections& connections() const { return connections_; }
@@ -99,6 +117,9 @@ private:
     void Closing(Connection& c) override { EndSession(c); }
     // Disconnects the players who left the offer of a map unanswered too long.
     void CheckMapAnswers();
+    // The writer's news on the game's thread: finished jobs, commits, a failure.
+    void Collected();
+    void Failed(const std::string& cause);
 
     Storage& storage_;
     GameWorld world_;
@@ -114,6 +135,12 @@ private:
     QTimer watch_;  // the time-out of map offers, ticking also when the world stands still
     ServerStats stats_;
     bool stopping_ = false;
+    WorldWriter* writer_ = nullptr;
+    std::function<void()> onStorageFailure_;
+    bool storageFailed_ = false;
+    int storingPerTick_ = 100;
+    int storingTaken_ = 0;
+    Millis storingSince_ = 0;
 };
 
 }  // namespace orv::server

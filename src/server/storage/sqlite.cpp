@@ -116,11 +116,18 @@ void Database::Exec(const char* sql)
 long long Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::Changes() const { return sqlite3_changes(db_); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Cached("BEGIN IMMEDIATE").Run(); }
+Transaction::Transaction(Database& db) : db_(db), outer_(db.depth_ == 0)
+{
+    if (outer_) db_.Cached("BEGIN IMMEDIATE").Run();
+    ++db_.depth_;
+}
 
 Transaction::~Transaction()
 {
-    if (done_) return;
+    --db_.depth_;
+    // An inner one left uncommitted leaves the decision to the outermost (an error on its way up
+    // rolls that one back).
+    if (done_ || !outer_) return;
     try {
         db_.Exec("ROLLBACK");
     } catch (const SqlError&) {
@@ -130,6 +137,10 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
+    if (!outer_) {
+        done_ = true;
+        return;
+    }
     db_.Cached("COMMIT").Run();
     done_ = true;
     db_.Committed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());

@@ -95,14 +95,20 @@ public:
     {
         if (onCommit_) onCommit_(seconds);
     }
+    // Inside a transaction: a Transaction made now joins it (the outermost one commits).
+    bool InTransaction() const { return depth_ > 0; }
 
 private:
+    friend class Transaction;
     std::function<void(double)> onCommit_;
+    int depth_ = 0;  // Transactions open on this connection
     sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> cached_;  // finalized before the connection closes
 };
 
-// BEGIN IMMEDIATE at construction; the changes are kept only by Commit.
+// BEGIN IMMEDIATE at construction; the changes are kept only by Commit. Made inside another
+// transaction of the connection it joins that one: only the outermost commits or rolls back, so
+// the writer can group many stored changes into one commit.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -113,6 +119,7 @@ public:
 
 private:
     Database& db_;
+    bool outer_;
     bool done_ = false;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

@@ -708,13 +708,27 @@ bool SqliteStorage::DeleteCharacter(long long accountId, int slot)
 
 void SqliteStorage::SavePosition(const Character& c)
 {
+    auto write = [&] {
+        db_->Cached("UPDATE characters SET map = ?, x = ?, y = ?, dir = ? WHERE id = ?")
+            .BindAll(c.map, c.x, c.y, c.dir, c.id)
+            .Run();
+    };
+    // Inside a group the group's commit decides.
+    if (db_->InTransaction()) return write();
     LightCommits light(*db_);
     const auto start = std::chrono::steady_clock::now();
     // One statement is its own transaction.
-    db_->Cached("UPDATE characters SET map = ?, x = ?, y = ?, dir = ? WHERE id = ?")
-        .BindAll(c.map, c.x, c.y, c.dir, c.id)
-        .Run();
+    write();
     db_->Committed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void SqliteStorage::Group(const std::function<void()>& work, bool flush)
+{
+    std::optional<LightCommits> light;
+    if (!flush) light.emplace(*db_);
+    Transaction t(*db_);
+    work();
+    t.Commit();
 }
 
 void SqliteStorage::SaveCharacter(const Character& c)

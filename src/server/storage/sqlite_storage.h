@@ -47,6 +47,11 @@ public:
     // From now on every write fails (SQLite's query_only), as on a read-only or full disk: for
     // the tests of how the server meets a storage that cannot change.
     void RefuseWrites();
+    // Runs the work (calls of this storage) as one transaction and one commit; `flush`: the
+    // commit reaches the disk before this returns (else it survives the process being killed, a
+    // power cut may lose it). The writer's way to store a batch; virtual so that a test can hold
+    // the commits.
+    virtual void Group(const std::function<void()>& work, bool flush);
 
     const std::string& Path() const { return path_; }
 

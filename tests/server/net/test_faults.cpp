@@ -226,7 +226,7 @@ TEST_F(Faults, AShopDealCutOffByADisconnectNeitherLosesNorDuplicates)
     EXPECT_EQ(Inventory("Bobchar").at(1), (std::pair<int, long long>{1, 47}));
 }
 
-TEST_F(Faults, AReadOnlyDatabaseRefusesChangesAndLosesNothing)
+TEST_F(Faults, AReadOnlyDatabaseStopsTheServerAndLosesNothing)
 {
     {
         TestClient c(server.Port());
@@ -236,24 +236,26 @@ TEST_F(Faults, AReadOnlyDatabaseRefusesChangesAndLosesNothing)
     const auto before = Inventory("Annchar");
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(server.Start({"--test-read-only-db"})) << server.Log();
-    const std::string failed = Alert("The server could not reach its database. Please try again later.");
 
-    // Every change is refused with the same text, never answered as done; reads still work.
+    // An account is written on the game's own connection: refused, never answered as done.
     TestClient newcomer(server.Port());
-    EXPECT_EQ(Ask(newcomer, {"newaccount", "Zed", "pw"}), failed);
+    EXPECT_EQ(Ask(newcomer, {"newaccount", "Zed", "pw"}), Alert("The server could not reach its database. Please try again later."));
+    // Reads still work; the world's writer cannot store the new character: the player is told the
+    // server stops (never that the character was made), the failure is logged once with its cause,
+    // and the server ends with a non-zero status.
     TestClient ann(server.Port());
     EXPECT_EQ(NameOf(Ask(ann, {"login", "Ann", "pw", "3", "0", "3"})), "allchars");
-    EXPECT_EQ(Ask(ann, {"addchar", "Second", "0", "0", "2"}), failed);
-    TestClient again(server.Port());
-    EXPECT_EQ(NameOf(Ask(again, {"login", "Ann", "pw", "3", "0", "3"})), "allchars");
-    again.Send({"usechar", "1"});
-    EXPECT_EQ(Readable(again.Until("alertmsg").value_or("")), failed);
-    EXPECT_TRUE(again.WaitClosed());
-    EXPECT_TRUE(server.Running());
-    EXPECT_NE(server.Log().find("storage failed"), std::string::npos);
+    EXPECT_EQ(Ask(ann, {"addchar", "Second", "0", "0", "2"}),
+        Alert("The server could not save the game and is stopping. Anything not yet confirmed was not kept."));
+    EXPECT_TRUE(ann.WaitClosed());
+    EXPECT_EQ(server.WaitExit(10000), 1);
+    const std::string log = server.Log();
+    const auto failure = log.find("storage failed: the server stops taking changes");
+    ASSERT_NE(failure, std::string::npos) << log;
+    EXPECT_EQ(log.find("storage failed: the server stops taking changes", failure + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("readonly", failure), std::string::npos) << "the cause is logged: " << log;
 
     // Back on a writable disk: everything confirmed is there, nothing refused is.
-    server.Stop();
     ASSERT_TRUE(server.Start()) << server.Log();
     EXPECT_EQ(Accounts(), "Ann;");
     EXPECT_EQ(Inventory("Annchar"), before);

@@ -1,5 +1,6 @@
 // What a hostile or broken client, and a killed server, can and cannot do: garbage, over-long
 // requests, floods, kill -9 between a change and its next read, and passwords on disk.
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -84,6 +85,7 @@ TEST_F(Robustness, AFloodIsSlowedWithoutSlowingTheOthers)
 TEST_F(Robustness, AKilledServerKeepsWhatPlayersWereTold)
 {
     std::string expected;
+    long long gold = 0;
     {
         TestClient c(server.Port());
         Register(c, "Ann");
@@ -112,15 +114,32 @@ TEST_F(Robustness, AKilledServerKeepsWhatPlayersWereTold)
         // The step is the mover's own and unanswered; "spells" is answered only after it was handled.
         c.Send({"playermove", std::to_string(dir), "1"});
         ASSERT_EQ(NameOf(Ask(c, {"spells"})), "spells");
+        // A stored change, told only once the writer committed it: killed right after the reply,
+        // the server keeps it.
+        c.Send({"MAPDROPITEM", "1", "5"});
+        const auto dropped = c.Until("playerinvupdate");
+        ASSERT_TRUE(dropped);
+        gold = Fields(*dropped).Num<long long>(3).value_or(-1);
+        ASSERT_GT(gold, 0);
         server.Kill();
     }
     ASSERT_TRUE(server.Start()) << server.Log();
     TestClient c(server.Port());
     EXPECT_EQ(Ask(c, {"login", "Ann", "pw", "3", "0", "3"}), "allchars|Zed|Warrior|1|||0|||0");
     c.Send({"usechar", "1"});
-    const auto data = c.Until("playerdata");
+    std::vector<std::string> seen;
+    const auto data = c.Until("playerdata", &seen);
     ASSERT_TRUE(data);
     EXPECT_EQ(Readable(*data), expected);
+    if (std::none_of(seen.begin(), seen.end(), [](const std::string& m) { return NameOf(m) == "checkformap"; })) {
+        ASSERT_TRUE(c.Until("checkformap"));
+    }
+    c.Send({"needmap", "no"});
+    ASSERT_TRUE(c.Until("ingame"));
+    c.Send({"MAPDROPITEM", "1", "1"});
+    const auto dropped = c.Until("playerinvupdate");
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(Fields(*dropped).Num<long long>(3), gold - 1) << "the gold dropped before the kill came back";
 }
 
 TEST_F(Robustness, ThePasswordIsOnDiskOnlyAsItsHash)
