@@ -24,7 +24,8 @@ HashLimits HashLimitsOf(const ServerLimits& limits)
 std::function<std::unique_ptr<AccountStore>()> AccountsOpener(Storage& storage, const ServerOptions& options)
 {
     if (options.openAccounts) return options.openAccounts;
-    const auto* file = dynamic_cast<SqliteStorage*>(&storage);
+    // Behind the world's writer, the file is that of its connection for reads.
+    const auto* file = dynamic_cast<SqliteStorage*>(options.writer ? &options.writer->Reads() : &storage);
     if (!file) throw StorageError("no account store given, and the world's storage is not a file");
     return [path = file->Path()]() -> std::unique_ptr<AccountStore> { return std::make_unique<SqliteStorage>(path); };
 }

@@ -66,6 +66,8 @@ public:
     // Groups and jobs handed over and not yet done (a metric).
     std::size_t Queued() const;
     bool Failed() const { return failed_; }
+    // The game thread's own connection, given at construction.
+    Storage& Reads() { return reads_; }
 
     bool DeleteAccount(long long accountId) override;
     void KeepAccount(long long accountId, std::string_view name) override;
