@@ -170,11 +170,10 @@ std::size_t WorldWriter::Queued() const
     return queue_.size() + (busy_ ? 1 : 0);
 }
 
-// The world's row of an account (its characters refer to it): written in order with them.
-void WorldWriter::KeepAccount(long long accountId, std::string_view name)
-{
-    Add([accountId, name = std::string(name)](SqliteStorage& s) { s.KeepAccount(accountId, name); }, Told::Owner);
-}
+// The world's row of an account (its characters refer to it): written, on the game thread's
+// connection, only when it is missing or renamed (a shared account's first login here), before
+// any character of it can be handed to the writer.
+void WorldWriter::KeepAccount(long long accountId, std::string_view name) { reads_.KeepAccount(accountId, name); }
 bool WorldWriter::DeleteAccount(long long accountId)
 {
     // Its characters go with it: every save of them handed over comes first.
@@ -264,7 +263,8 @@ void WorldWriter::SetMotd(std::string_view text)
 }
 void WorldWriter::AddAudit(const AuditEntry& entry)
 {
-    Add([entry](SqliteStorage& s) { s.AddAudit(entry); }, Told::Owner);
+    // An administrative change is often told to others too (a kick, a ban, a warp).
+    Add([entry](SqliteStorage& s) { s.AddAudit(entry); }, Told::Everyone);
 }
 
 }  // namespace orv::server
