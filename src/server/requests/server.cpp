@@ -64,8 +64,8 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
     if (options.writer) {
         writer_ = options.writer;
         // Held with a batch's commit: the requester's output, and that of the players whose
-        // characters it stored; everyone's when it stored a map, a definition or the message of
-        // the day. Others on the map are not held behind another player's commit.
+        // characters it stored; everyone's when it stored a map, a definition, the message of the
+        // day or an audited change. Others on the map are not held behind another player's commit.
         connections_.SetSeal([this]() -> HeldBatch {
             WorldWriter::Sealed sealed = writer_->Seal();
             if (!sealed.ticket || sealed.everyone) return {sealed.ticket, nullptr};
