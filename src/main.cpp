@@ -19,6 +19,7 @@
 #include "menus/menu_view.h"
 #include "menus/menu_windows.h"
 #include "menus/startup.h"
+#include "net/servers.h"
 #include "net/socket.h"
 #include "platform/settings.h"
 #include "ui/comfort_keys.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     // Remembered choices, then the command line's for this run.
     orv::PlayerSettings& settings = orv::CurrentSettings();
     settings = orv::ReadSettings(*orv::UserSettingsStore());
+    orv::Servers() = orv::ReadServerBook(*orv::UserSettingsStore());
     if (commandLine.scale != 0) settings.scale = commandLine.scale;
     if (commandLine.volume >= 0) settings.volume = commandLine.volume;
     ChooseScale(settings.scale);

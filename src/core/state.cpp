@@ -13,6 +13,13 @@ EditorState editor;
 InputState input;
 LoopState loop;
 
+void ResetPlayState()
+{
+    const bool debugEcho = program.DebugEcho;
+    ResetAllState();
+    program.DebugEcho = debugEcho;
+}
+
 void ResetAllState()
 {
     program = ProgramFlags{};

@@ -149,5 +149,8 @@ extern LoopState loop;
 
 // Every group back to its start-up value (the players and doors cleared).
 void ResetAllState();
+// The end of play: every group that play filled back to its start-up value, the program's
+// own flags (the debug echo) kept, so that entering again works as the first time.
+void ResetPlayState();
 
 }  // namespace orv

@@ -8,6 +8,7 @@ class SilentView final : public MenuView, public GameView, public MusicView, pub
 public:
     void DebugEcho(std::string_view) override {}
     void AlertMessage(const std::optional<std::string>&) override {}
+    void ConnectionLost(const std::string&) override {}
     void ShowCharacters(const std::vector<std::string>&) override {}
     void LoginAccepted() override {}
     void ShowNewCharacter() override {}

@@ -27,6 +27,10 @@ public:
     virtual void LoginAccepted() = 0;
     // The class list is in session.Classes; open the new-character window on it.
     virtual void ShowNewCharacter() = 0;
+    // The connection was lost during play (the game window is already closed and everything
+    // set up for play released): back to the main menu with the message, the server's last
+    // notice quoted when there is one.
+    virtual void ConnectionLost(const std::string& notice) = 0;
 };
 
 // The main game window: its panels and dialogs, and what the game loop asks of it.
@@ -55,7 +59,8 @@ public:
     virtual void InitSurfaces() = 0;
     // Composes the frame from the state and shows it.
     virtual void DrawFrame() = 0;
-    // The end of play: the main window hidden and "Destroying game data..." on the screen.
+    // The end of play: the main window hidden and everything set up for play (the drawing
+    // objects, music, the panels' contents) released, so that the next "ingame" starts afresh.
     virtual void CloseGameWindow() = 0;
 };
 

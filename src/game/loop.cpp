@@ -11,6 +11,7 @@
 #include "game/movement.h"
 #include "gfx/game_font.h"
 #include "net/link.h"
+#include "net/socket.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
@@ -132,9 +133,11 @@ void GameLoop()
     count.secondStart = GetTickCount();
     while (program.InGame) RunPass(count);
 
-    // The connection is gone: no message, just the status while the program ends.
+    // The connection is gone: the player is told and finds the main menu, ready to enter again.
+    const std::string notice = ServerNotice();
     views::Game().CloseGameWindow();
-    GameDestroy();
+    ResetPlayState();
+    views::Menu().ConnectionLost(notice);
 }
 
 long long PassesRun() { return passesRun; }

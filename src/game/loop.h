@@ -14,9 +14,8 @@ inline constexpr std::int32_t FpsWindowMs = 1000;   // GameFps is refreshed when
 void GameInit();
 
 // Runs passes while InGame is set, servicing the events only in each pass's wait. When the
-// connection is gone: hides the main window, shows "Destroying game data..." in the status
-// window and calls GameDestroy, which ends the program (an event may end it first). Returns
-// only when a test has replaced the end of the program.
+// connection is gone: closes the game window, releases what play set up, and returns to the
+// main menu with the lost-connection message (the program goes on; an event may end it first).
 void GameLoop();
 
 // The work a pass asks of the other modules, and the hand-overs to the event queue. The

@@ -1,9 +1,11 @@
 // Reading the client's command line.
 #include "menus/command_line.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
+#include "net/servers.h"
 #include "platform/game_keys.h"
 #include "platform/settings.h"
 #include "protocol/wire.h"
@@ -19,6 +21,17 @@ std::optional<std::string> OptionValue(const std::string& name, int argc, const 
     if (arg == name) return i + 1 < argc ? std::string(argv[++i]) : std::string();
     if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
     return std::nullopt;
+}
+
+// A join link, well formed or not: it starts with the game's scheme.
+bool IsJoinLink(const std::string& arg)
+{
+    const std::string_view trimmed = TrimSpaces(arg);
+    static constexpr std::string_view scheme = "orvane:";
+    if (trimmed.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(trimmed[i])) != scheme[i]) return false;
+    return true;
 }
 
 std::optional<long> NumberIn(const std::string& value, long low, long high)
@@ -60,6 +73,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
                 break;
             }
             line.port = static_cast<unsigned short>(port);
+            line.portGiven = true;
+        } else if (arg == "--tls") {
+            line.tls = true;
         } else if (const auto scale = OptionValue("--scale", argc, argv, i)) {
             const auto number = NumberIn(*scale, SmallestScale, LargestScale);
             if (!number) {
@@ -77,6 +93,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         } else if (arg.size() > 1 && arg[0] == '-') {
             line.error = "unknown option " + arg;
             break;
+        } else if (!line.host.empty() || !line.badLink.empty()) {
+            line.error = "only one server host may be given";
+            break;
+        } else if (IsJoinLink(arg)) {
+            if (const auto address = ParseJoinLink(std::string(TrimSpaces(arg)))) {
+                line.host = address->host;
+                // The link's port (4000 when it names none), unless --port gave one.
+                if (!line.portGiven) line.port = address->port;
+            } else {
+                line.badLink = arg;
+            }
         } else if (line.host.empty()) {
             line.host = std::string(TrimSpaces(arg));
         } else {
@@ -89,9 +116,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
 
 std::string UsageText()
 {
-    return "Usage: orvane [HOST] [-debug] [--port N] [--scale N] [--volume N]\n"
-           "  HOST        the game server's host name or address (default 127.0.0.1)\n"
+    return "Usage: orvane [HOST | orvane://HOST[:PORT]] [-debug] [--tls] [--port N] [--scale N] [--volume N]\n"
+           "  HOST        the game server's host name or address for this run (default: the server\n"
+           "              chosen on the main menu, at first 127.0.0.1)\n"
+           "  orvane://HOST[:PORT]  a join link: that server for this run\n"
            "  -debug      show every received message name in a debug window\n"
+           "  --tls       encrypt the connection even to this computer (other hosts always are)\n"
            "  --port N    the server's port (default 4000)\n"
            "  --scale N   show the game 1, 2 or 3 times as large (default: the last one chosen;\n"
            "              at first 2 on a screen of device pixel ratio 2 or more, else 1)\n"
@@ -104,8 +134,9 @@ std::string UsageText()
            "  A scale chosen with a key takes effect at the next start.\n"
            "\n"
            "Files:\n"
-           "  The scale, volume and mute are remembered in ~/.config/orvane/orvane.conf; the\n"
-           "  command line overrides them for that run only.\n"
+           "  The scale, volume, mute, the chosen and recent servers and the trusted servers' keys\n"
+           "  are remembered in ~/.config/orvane/orvane.conf; the command line overrides them for\n"
+           "  that run only.\n"
            "  The map cache is the maps folder beside the executable; where that folder is not\n"
            "  writable (an installed game), it is ~/.cache/orvane/maps instead.\n"
            "  Screenshots go to ~/Pictures/Orvane Online/screenshots (or\n"

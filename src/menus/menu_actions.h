@@ -27,4 +27,12 @@ void MenuState(int action);
 // Closes the socket and hides whichever menu window is visible.
 void TcpDestroy();
 
+// Back to the main menu with "The connection to the server was lost." (the server's last
+// notice quoted when there is one); the login window keeps the account name and opens with
+// the focus on the password.
+void ShowConnectionLost(const std::string& notice);
+// The socket's report of a lost connection: told where the player waits on the connection
+// (the status window, the character windows); the game reports its own at its next pass.
+void ConnectionLostOnMenus();
+
 }  // namespace orv

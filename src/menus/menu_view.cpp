@@ -2,9 +2,12 @@
 #include "menus/menu_view.h"
 
 #include <QListWidget>
+#include <QTimer>
 #include <vector>
 
+#include "core/state.h"
 #include "menus/debug_window.h"
+#include "net/link.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_windows.h"
 #include "platform/text.h"
@@ -15,6 +18,19 @@ namespace orv {
 void MenuWindowsView::DebugEcho(std::string_view name) { EchoReceivedMessage(name); }
 
 void MenuWindowsView::AlertMessage(const std::optional<std::string>& text)
+{
+    if (program.InGame && text) {
+        // A server that says why and then closes (a stop notice) is quoted in the lost-connection
+        // message; one box, not two. Shown as before when the connection outlives the moment.
+        QTimer::singleShot(AlertDuringPlayDelayMs, [text] {
+            if (program.InGame && IsConnected()) ShowAlert(*text);
+        });
+        return;
+    }
+    ShowAlert(text);
+}
+
+void MenuWindowsView::ShowAlert(const std::optional<std::string>& text)
 {
     // Back to the main menu from whichever menu window is shown, so that one window stays.
     MenuWindows& m = Menus();
@@ -53,6 +69,8 @@ void MenuWindowsView::LoginAccepted()
     m.chars->hide();
     SetStatus("Receiving game data...");
 }
+
+void MenuWindowsView::ConnectionLost(const std::string& notice) { ShowConnectionLost(notice); }
 
 void MenuWindowsView::ShowNewCharacter()
 {

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 
 #include "core/state.h"
 #include "menus/menu_pictures.h"
 #include "menus/menu_actions.h"
+#include "menus/server_window.h"
 #include "platform/program_end.h"
 #include "net/socket.h"
 #include "widgets/msgbox.h"
@@ -34,6 +36,15 @@ void Centre(QWidget* w)
         w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     }
 }
+
+// The main menu's server line: words, not a picture, so its focus shows as their colour.
+class ServerLine : public PictureButton {
+public:
+    explicit ServerLine(QWidget* parent) : PictureButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QLabel::paintEvent(event); }
+};
 
 void Switch(QWidget* from, MenuWindow* to)
 {
@@ -135,6 +146,20 @@ frmMainMenu::frmMainMenu() : MenuWindow("Orvane Online", QString())
     picLogin = AddButton("Login", {216, 120, 320, 55});
     picCredits = AddButton("Credits", {216, 176, 320, 55});
     picQuit = AddButton("Quit", {216, 232, 320, 55});
+    // The strip under the buttons, so that nothing of the menu moves.
+    picServer = new ServerLine(this);
+    picServer->setGeometry(216, 288, 236, 16);
+    picServer->setCursor(Qt::PointingHandCursor);
+    picServer->setTextFormat(Qt::PlainText);
+    picServer->setAccessibleName("Change the server");
+    picServer->setToolTip("Change the server (Alt+S)");
+    picServer->setStyleSheet("QLabel { font: 9pt 'Arial'; color: rgb(192, 192, 255); background: transparent; }"
+                             "QLabel:focus { color: rgb(255, 216, 110); text-decoration: underline; }");
+    auto* changeHint = AddLabel("Alt+S: change", {452, 288, 84, 16});
+    changeHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    changeHint->setStyleSheet("QLabel { font: 8pt 'Arial'; color: rgb(110, 110, 170); background: transparent; }");
+    auto* serverKey = new QShortcut(QKeySequence("Alt+S"), this);
+    connect(serverKey, &QShortcut::activated, picServer, &PictureButton::clicked);
     // Quitting is never one stray Escape away: the main menu has no cancel key.
     new WindowKeys(this, picLogin, nullptr);
     picLogin->setFocus();
@@ -345,6 +370,7 @@ MenuWindows& Menus()
         QObject::connect(m->mainMenu->picLogin, &PictureButton::clicked, [m] { Switch(m->mainMenu, m->login); });
         QObject::connect(m->mainMenu->picCredits, &PictureButton::clicked, [m] { Switch(m->mainMenu, m->credits); });
         QObject::connect(m->mainMenu->picQuit, &PictureButton::clicked, [] { GameDestroy(); });
+        QObject::connect(m->mainMenu->picServer, &PictureButton::clicked, [] { ChooseServer(); });
 
         // Account windows.
         QObject::connect(m->newAccount->picConnect, &PictureButton::clicked, [m] {

@@ -41,6 +41,9 @@ public:
     PictureButton* picLogin;
     PictureButton* picCredits;
     PictureButton* picQuit;
+    // Under the buttons: which server the next action reaches; a click, Space on it, or
+    // Alt+S opens the server window.
+    PictureButton* picServer;
 };
 
 // The new-account, delete-account and login windows share one layout.

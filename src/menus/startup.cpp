@@ -6,6 +6,9 @@
 #include "core/state.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_windows.h"
+#include "menus/server_trust.h"
+#include "menus/server_window.h"
+#include "widgets/msgbox.h"
 #include "net/socket.h"
 #include "platform/paths.h"
 
@@ -40,10 +43,28 @@ void Main(const CommandLine& commandLine)
     MenuWindows& menus = Menus();
     menus.status->ShowCentred();
     SetStatus("Initializing TCP settings...");
-    TcpInit(commandLine.host, commandLine.port);
+    const ServerAddress server = ServerForThisRun(commandLine, Servers().current);
+    TcpInit(server.host, server.port);
+    SetTlsForEveryServer(commandLine.tls);
+    SetConnectionLostSink(&ConnectionLostOnMenus);
+    ShowChosenServer();
 
     menus.mainMenu->ShowCentred();
     menus.status->hide();
+    if (!commandLine.badLink.empty())
+        ShowMessage("The link \"" + commandLine.badLink +
+                    "\" cannot be read, so no server was contacted. A join link looks like "
+                    "orvane://HOST or orvane://HOST:PORT.");
+}
+
+ServerAddress ServerForThisRun(const CommandLine& commandLine, const ServerAddress& remembered)
+{
+    ServerAddress server = remembered;
+    // A host on the command line comes with its own port (4000 unless given), never the
+    // remembered server's.
+    if (!commandLine.host.empty()) server = ServerAddress{commandLine.host, commandLine.port};
+    else if (commandLine.portGiven) server.port = commandLine.port;
+    return server;
 }
 
 }  // namespace orv

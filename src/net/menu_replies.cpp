@@ -8,6 +8,7 @@
 #include "protocol/layouts.h"
 #include "protocol/value.h"
 #include "core/views.h"
+#include "net/socket.h"
 
 namespace orv {
 namespace {
@@ -38,6 +39,7 @@ std::string Trim(std::string_view text)
 void HandleAlertMsg(const Fields& f)
 {
     const auto text = f.Text(1);
+    if (text) NoteServerNotice(std::string(*text));
     views::Menu().AlertMessage(text ? std::optional<std::string>(std::string(*text)) : std::nullopt);
 }
 

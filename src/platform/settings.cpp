@@ -63,4 +63,6 @@ void SaveCurrentSettings(SettingsPart part)
 
 void KeepSettingsInMemoryForTests() { InMemoryOnly() = true; }
 
+bool SettingsKeptInMemory() { return InMemoryOnly(); }
+
 }  // namespace orv

@@ -34,5 +34,6 @@ enum class SettingsPart { Scale, Sound };
 void SaveCurrentSettings(SettingsPart part);
 // Tests keep their changes off the user's store.
 void KeepSettingsInMemoryForTests();
+bool SettingsKeptInMemory();
 
 }  // namespace orv

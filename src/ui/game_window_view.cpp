@@ -2,10 +2,7 @@
 #include "ui/game_window_view.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
 
 #include "core/clock.h"
 #include "core/state.h"
@@ -114,38 +111,21 @@ void GameWindowView::DrawFrame()
         GameWindow().picScreen->ShowFrame(surfaces.BackBuffer(), changed);
 }
 
-namespace {
-
-// How long the end waits at most for the status window to reach the screen (a window
-// manager may keep it from being mapped): enough to be seen, not enough to hold the end.
-constexpr int StatusOnScreenWaitMs = 500;
-
-// Runs the events that map and paint a window just shown, leaving the user's input queued,
-// until the window is on the screen or the wait is over; then paints it at once.
-void PutOnScreen(QWidget& window)
-{
-    const auto onScreen = [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); };
-    QElapsedTimer waited;
-    waited.start();
-    while (!onScreen() && waited.elapsed() < StatusOnScreenWaitMs) {
-        QTimer wake;  // looks again every 10 ms even when no event comes
-        wake.setSingleShot(true);
-        wake.start(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    window.repaint();
-}
-
-}  // namespace
-
 void GameWindowView::CloseGameWindow()
 {
-    GameWindow().hide();
-    Menus().status->ShowCentred();
-    SetStatus("Destroying game data...");
-    // GameDestroy follows at once and services no event: without this the window would
-    // never be mapped nor painted, and the text never seen.
-    PutOnScreen(*Menus().status);
+    frmOrvane& w = GameWindow();
+    w.hide();
+    // What play set up goes, so that the next "ingame" starts as the first did: the drawing
+    // objects, the music, and what the panels show (the window itself is kept, empty).
+    DestroyDirectX();
+    views::Music().StopMusic();
+    w.txtChat->clear();
+    w.lstInv->clear();
+    w.lstSpells->clear();
+    for (QWidget* panel : {w.picInv, w.picPlayerSpells, w.picMapEditor}) panel->hide();
+    w.picScreen->setMouseTracking(false);
+    w.lblName->setText("Orvane Online");
+    for (QLabel* label : {w.lblHP, w.lblMP, w.lblSP}) label->setText("0%");
 }
 
 }  // namespace orv

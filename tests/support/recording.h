@@ -37,6 +37,7 @@ public:
     ~RecordingView() override { views::Install({}); }
 
     void DebugEcho(std::string_view) override {}
+    void ConnectionLost(const std::string& notice) override { calls.push_back("connectionlost:" + notice); }
     void AlertMessage(const std::optional<std::string>& text) override
     {
         calls.push_back(text ? "alert:" + *text : "alert");

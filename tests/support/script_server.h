@@ -3,22 +3,50 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <string>
 #include <vector>
 
 namespace orv::test {
 
+// A key and a self-signed certificate made at run time (never kept in the repository), with
+// the fingerprint computed by OpenSSL itself: SHA-256 of the public key's DER, lowercase hex.
+struct TestIdentity {
+    QSslKey key;
+    QSslCertificate certificate;
+    std::string fingerprint;
+};
+// name: the certificate's common name and its subject alternative name (an IP address or DNS
+// name). ec: a P-256 key, else RSA 2048.
+TestIdentity MakeTestIdentity(const std::string& name = "127.0.0.1", bool ec = true);
+
 class ScriptServer : public QObject {
     Q_OBJECT
 public:
-    // Listens on 127.0.0.1 on a free port.
-    ScriptServer();
+    // What the server does with a connection whose first byte is 22 (a TLS handshake).
+    enum class Tls {
+        Off,          // nothing: it is taken for text (an old server, which then stays silent)
+        Optional,     // the handshake is answered with the server's key; else plain text
+        PlainAlert,   // answered in plain text with an "alertmsg", then closed (tls = off)
+    };
+    // Listens on 127.0.0.1 on a free port (or on the given address, port 0: a free one).
+    explicit ScriptServer(Tls tls = Tls::Off, const QHostAddress& address = QHostAddress::LocalHost);
     ~ScriptServer() override;
 
-    quint16 Port() const { return server_.serverPort(); }
+    // The key in use (Tls::Optional); a new one replaces it for later connections.
+    const TestIdentity& Identity() const { return identity_; }
+    void UseNewKey();
+    void SetTls(Tls tls) { tls_ = tls; }
+    // True once the current connection finished a TLS handshake.
+    bool ClientEncrypted() const { return client_ && client_->isEncrypted(); }
+    // Bytes received on any connection before it was known to be text or TLS.
+    int Handshakes() const { return handshakes_; }
+
+    quint16 Port() const { return server_->serverPort(); }
 
     // Raw bytes to the connected client.
     void SendRaw(const std::string& bytes);
@@ -41,11 +69,16 @@ public:
     int Connections() const { return connections_; }
 
 private:
-    void OnConnection();
+    class Listener;
+    void OnConnection(qintptr descriptor);
     void OnData();
 
-    QTcpServer server_;
-    QPointer<QTcpSocket> client_;
+    Tls tls_;
+    TestIdentity identity_;
+    QTcpServer* server_;
+    QPointer<QSslSocket> client_;
+    bool decided_ = false;  // the current connection is known to be text or TLS
+    int handshakes_ = 0;
     std::string pending_;
     std::vector<std::string> received_;
     int connections_ = 0;
