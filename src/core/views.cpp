@@ -28,6 +28,7 @@ public:
     void InitSurfaces() override {}
     void DrawFrame() override {}
     void CloseGameWindow() override {}
+    void EmptyGameWindow() override {}
 
     void StopMusic() override {}
     void PlayMusic(const std::string&) override {}

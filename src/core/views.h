@@ -27,9 +27,9 @@ public:
     virtual void LoginAccepted() = 0;
     // The class list is in session.Classes; open the new-character window on it.
     virtual void ShowNewCharacter() = 0;
-    // The connection was lost during play (the game window is already closed and everything
-    // set up for play released): back to the main menu with the message, the server's last
-    // notice quoted when there is one.
+    // The connection was lost during play (the game window is already closed, what it set up
+    // released; the world's state is cleared when this returns): back to the main menu with
+    // the message, the server's last notice quoted when there is one.
     virtual void ConnectionLost(const std::string& notice) = 0;
 };
 
@@ -59,9 +59,10 @@ public:
     virtual void InitSurfaces() = 0;
     // Composes the frame from the state and shows it.
     virtual void DrawFrame() = 0;
-    // The end of play: the main window hidden and everything set up for play (the drawing
-    // objects, music, the panels' contents) released, so that the next "ingame" starts afresh.
+    // The end of play: the main window hidden, the drawing objects and the music released.
     virtual void CloseGameWindow() = 0;
+    // After the end of play: the window (kept for the next game) shows nothing of this one.
+    virtual void EmptyGameWindow() = 0;
 };
 
 // The maps' music.

@@ -136,8 +136,10 @@ void GameLoop()
     // The connection is gone: the player is told and finds the main menu, ready to enter again.
     const std::string notice = ServerNotice();
     views::Game().CloseGameWindow();
-    ResetPlayState();
     views::Menu().ConnectionLost(notice);
+    // Once the player has read it: the world of this game goes, so the next "ingame" starts afresh.
+    ResetPlayState();
+    views::Game().EmptyGameWindow();
 }
 
 long long PassesRun() { return passesRun; }

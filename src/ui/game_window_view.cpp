@@ -113,12 +113,15 @@ void GameWindowView::DrawFrame()
 
 void GameWindowView::CloseGameWindow()
 {
-    frmOrvane& w = GameWindow();
-    w.hide();
-    // What play set up goes, so that the next "ingame" starts as the first did: the drawing
-    // objects, the music, and what the panels show (the window itself is kept, empty).
+    GameWindow().hide();
+    // What play set up goes, so that the next "ingame" starts as the first did.
     DestroyDirectX();
     views::Music().StopMusic();
+}
+
+void GameWindowView::EmptyGameWindow()
+{
+    frmOrvane& w = GameWindow();
     w.txtChat->clear();
     w.lstInv->clear();
     w.lstSpells->clear();

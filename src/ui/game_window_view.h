@@ -24,6 +24,7 @@ public:
     void InitSurfaces() override;
     void DrawFrame() override;
     void CloseGameWindow() override;
+    void EmptyGameWindow() override;
 
 private:
     bool releaseRegistered_ = false;

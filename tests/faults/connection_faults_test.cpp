@@ -38,9 +38,9 @@ TEST_F(ConnectionFaults, AHalfMessageBeforeTheCloseIsDroppedAndTheNextConnection
     ASSERT_TRUE(ServiceUntil([] { return ChatLog() == "\nbefore\nfresh"; }, 3000)) << ChatLog();
 }
 
-// During play a lost connection ends the game, whatever was under way. The cache holds an older
+// During play a lost connection ends the game (back to the menus), whatever was under way. The cache holds an older
 // revision of map 5 throughout: it is replaced only by the complete new map, never by part of one.
-TEST_F(ConnectionFaults, AConnectionLostDuringPlayEndsTheGameAndLeavesTheCacheWhole)
+TEST_F(ConnectionFaults, AConnectionLostDuringPlayLeavesTheGameAndTheCacheWhole)
 {
     const MapRec newMap = SampleMap(3);
     const std::string announce = ServerMessage({"checkformap", "5", "3"});
@@ -81,12 +81,15 @@ TEST_F(ConnectionFaults, AConnectionLostDuringPlayEndsTheGameAndLeavesTheCacheWh
         ASSERT_TRUE(RunUntilProgramEnds());
 
         EXPECT_EQ(exits, 1);
-        EXPECT_EQ(statusAtExit, "Destroying game data...");
-        EXPECT_EQ(ChatLog().find("cut"), std::string::npos);
+        EXPECT_EQ(statusAtExit, "connection lost");
+        EXPECT_EQ(chatAtEnd.find("cut"), std::string::npos);
         EXPECT_EQ(Read("maps/map5.dat"), c.newMapCached ? MapFile(newMap) : oldFile);
         EXPECT_EQ(CacheFiles(), QStringList{"map5.dat"});  // no temporary file left behind
-        EXPECT_EQ(scene.CurrentMap == newMap, c.newMapCurrent);
-        EXPECT_EQ(transfer.GettingMap, !c.newMapCurrent);
+        EXPECT_EQ(sceneAtEnd.CurrentMap == newMap, c.newMapCurrent);
+        EXPECT_EQ(gettingMapAtEnd, !c.newMapCurrent);
+        // Released for the next game.
+        EXPECT_FALSE(program.GameEntered);
+        EXPECT_TRUE(transfer.GettingMap);
     }
 }
 
@@ -174,7 +177,7 @@ TEST_F(ConnectionFaults, AMessageThatNeverEndsIsCutOffAtTheCap)
         EXPECT_LT(sent, StreamBytes);
         EXPECT_LE(mostBuffered, MaxIncompleteMessage + chunk.size());
         EXPECT_TRUE(Socket().ReceiveBuffer().Pending().empty());
-        EXPECT_EQ(ChatLog(), "\nbefore");
+        EXPECT_EQ(inGame ? chatAtEnd : ChatLog(), "\nbefore");
         // A generous ceiling: holding the stream would take 50 MB and more.
         EXPECT_LT(mostResident - residentBefore, 32 * 1024) << "KiB";
     }

@@ -15,6 +15,8 @@
 #include "core/state.h"
 #include "game/loop.h"
 #include "gfx/music.h"
+#include "core/views.h"
+#include "menus/menu_view.h"
 #include "menus/menu_windows.h"
 #include "net/link.h"
 #include "net/socket.h"
@@ -25,6 +27,33 @@
 #include "ui/frm_orvane.h"
 
 namespace orv::test {
+namespace {
+
+// The menu windows' view, except that a lost connection is recorded by the fixture (with the
+// world as it was then) instead of shown in a message box.
+class LossRecordingMenu final : public MenuView {
+public:
+    void DebugEcho(std::string_view name) override { real.DebugEcho(name); }
+    void AlertMessage(const std::optional<std::string>& text) override { real.AlertMessage(text); }
+    void ShowCharacters(const std::vector<std::string>& rows) override { real.ShowCharacters(rows); }
+    void LoginAccepted() override { real.LoginAccepted(); }
+    void ShowNewCharacter() override { real.ShowNewCharacter(); }
+    void ConnectionLost(const std::string&) override
+    {
+        if (onLoss) onLoss();
+    }
+    MenuWindowsView real;
+    std::function<void()> onLoss;
+};
+
+LossRecordingMenu& LossMenu()
+{
+    static LossRecordingMenu menu;
+    return menu;
+}
+
+}  // namespace
+
 
 long ResidentKiB()
 {
@@ -67,6 +96,16 @@ void ClientFaults::Restart()
     Finish();
     ResetAllState();
     InstallWindowViews();
+    atEnd = nullptr;
+    LossMenu().onLoss = [this] {
+        if (atEnd) atEnd();
+        ++exits;
+        statusAtExit = "connection lost";
+        sceneAtEnd = scene;
+        gettingMapAtEnd = transfer.GettingMap;
+        chatAtEnd = ChatLog();
+    };
+    views::Install({&LossMenu(), &views::Game(), &views::Music(), &views::Editor()});
     exits = 0;
     statusAtExit.clear();
     SetExitForTests([this] {

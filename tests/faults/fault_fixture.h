@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/state.h"
 #include "protocol/records.h"
 #include "support/script_server.h"
 
@@ -56,8 +57,12 @@ protected:
 
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<QTemporaryDir> dir;
-    int exits = 0;
-    std::string statusAtExit;
+    int exits = 0;          // the program's end, or the loop's return to the menus
+    std::string statusAtExit;  // "connection lost" for the latter
+    Scene sceneAtEnd;       // the world as the loop left it, before it is released
+    bool gettingMapAtEnd = false;
+    std::string chatAtEnd;
+    std::function<void()> atEnd;  // runs when the loop returns to the menus, before the release  // the chat log then (the next game's log starts empty)
 };
 
 }  // namespace orv::test

@@ -95,7 +95,7 @@ TEST_F(FileFaults, SheetsThatAreMissingEndTheGameAndSheetsThatAreNoPicturesDrawN
             EXPECT_TRUE(boxes.boxes.empty());
             EXPECT_EQ(exits, 1);  // only when the connection went
             EXPECT_GE(PassesRun() - passesBefore, 3);
-            EXPECT_EQ(ChatLog(), "\nplaying");
+            EXPECT_EQ(chatAtEnd, "\nplaying");
             EXPECT_TRUE(createdInPlay);
             // A truncated bitmap may still give the rows it holds; the others give no picture.
             if (std::string(c.fault) != "truncated bitmap") {
@@ -144,9 +144,9 @@ TEST_F(FileFaults, WithoutASoundDeviceTheGamePlaysOnSilently)
         ASSERT_TRUE(ended);
         EXPECT_EQ(exits, 1);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_EQ(scene.CurrentMap, map);
-        EXPECT_FALSE(transfer.GettingMap);
-        EXPECT_EQ(ChatLog(), "\nafter the music");
+        EXPECT_EQ(sceneAtEnd.CurrentMap, map);
+        EXPECT_FALSE(gettingMapAtEnd);
+        EXPECT_EQ(chatAtEnd, "\nafter the music");
         EXPECT_FALSE(music.playing);
         EXPECT_EQ(music.starts, 0);
     }

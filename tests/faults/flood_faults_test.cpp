@@ -99,6 +99,13 @@ TEST_F(FloodFaults, AHundredThousandChatLinesKeepTheNewestTenThousand)
             server->SendRaw(batch);
         }
     });
+    int blocksAtEnd = 0;
+    QString firstAtEnd, lastAtEnd;
+    atEnd = [&] {
+        blocksAtEnd = log->blockCount();
+        firstAtEnd = log->firstBlock().text();
+        lastAtEnd = log->lastBlock().text();
+    };
     server->Send({"ingame"});
     pacer.start(5);
     ASSERT_TRUE(RunUntilProgramEnds(120000));
@@ -107,9 +114,9 @@ TEST_F(FloodFaults, AHundredThousandChatLinesKeepTheNewestTenThousand)
     EXPECT_EQ(sent, Lines);
     ASSERT_GE(passesAtLastLine, 0) << "the last line never arrived";
     EXPECT_LE(mostBlocks, LinesKept);
-    EXPECT_EQ(log->blockCount(), LinesKept);
-    EXPECT_EQ(log->firstBlock().text(), QString("line %1").arg(Lines - LinesKept));
-    EXPECT_EQ(log->lastBlock().text(), lastLine);
+    EXPECT_EQ(blocksAtEnd, LinesKept);
+    EXPECT_EQ(firstAtEnd, QString("line %1").arg(Lines - LinesKept));
+    EXPECT_EQ(lastAtEnd, lastLine);
     // The game kept running its passes while the lines poured in.
     EXPECT_GE(passesAtLastLine - passesAtFirstLine, 5);
     // The receive buffer holds no more than what was sent and not yet handled, and is

@@ -68,6 +68,7 @@ public:
     void InitSurfaces() override {}
     void DrawFrame() override {}
     void CloseGameWindow() override { calls.push_back("closegamewindow"); }
+    void EmptyGameWindow() override { calls.push_back("emptygamewindow"); }
     void MapArrivedWhileEditing() override { calls.push_back("editorclosed"); }
     void MapChangedWhileEditing() override { calls.push_back("editorkept"); }
     void StopMusic() override { calls.push_back("stopmusic"); }

@@ -12,6 +12,7 @@ using TestApplication = QGuiApplication;
 
 #include "dispatch/dispatch.h"
 #include "net/socket.h"
+#include "platform/settings.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setQuitOnLastWindowClosed(false);
     orv::SetMessageSink(&orv::HandleData);
+    // A test never changes the player's own settings (chosen servers, trusted keys, sound).
+    orv::KeepSettingsInMemoryForTests();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

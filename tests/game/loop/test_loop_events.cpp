@@ -10,12 +10,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
 #include "core/players.h"
 #include "core/state.h"
 #include "game/loop.h"
+#include "menus/menu_view.h"
 #include "menus/menu_windows.h"
 #include "platform/program_end.h"
 #include "dispatch/dispatch.h"
@@ -114,68 +116,60 @@ TEST_F(LoopEventsTest, AModalDialogFreezesThePassesWhileMessagesAreHandled)
     EXPECT_EQ(pass.draws, 15);  // and the passes went on afterwards
 }
 
-TEST_F(LoopEventsTest, ADroppedConnectionEndsTheLoopAfterOneMoreFrame)
+TEST_F(LoopEventsTest, ADroppedConnectionEndsTheLoopAfterOneMoreFrameAndReturnsToTheMainMenu)
 {
     CountingPass pass;
     pass.onDraw = [this](int draws) {
         if (draws == 3) server.Drop();
     };
+    MessageBoxAnswerer boxes;
+    bool menuShownWithBox = false;
+    bool gameShownWithBox = true;
+    boxes.whileOpen = [&] {
+        menuShownWithBox = Menus().mainMenu->isVisible();
+        gameShownWithBox = GameWindow().isVisible();
+    };
     GameWindow().show();
     program.InGame = true;
-
-    GameLoop();  // returns only because the test replaced the end of the program
-
-    EXPECT_FALSE(program.InGame);
-    EXPECT_EQ(exits, 1);
-    EXPECT_EQ(statusAtExit, "Destroying game data...");
-    EXPECT_TRUE(statusShownAtExit);
-    EXPECT_FALSE(gameShownAtExit);
-    ASSERT_GE(pass.connectedAtDraw.size(), 4u);
-    EXPECT_FALSE(pass.connectedAtDraw.back());  // the last frame was drawn after the loss
-    EXPECT_TRUE(pass.connectedAtDraw[2]);
-    Menus().status->hide();
-}
-
-// Records the text a label shows each time it is painted.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    ~PaintWatch() override { label_->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == label_ && event->type() == QEvent::Paint) painted.push_back(label_->text().toStdString());
-        return false;
-    }
-    std::vector<std::string> painted;
-
-private:
-    QLabel* label_;
-};
-
-TEST_F(LoopEventsTest, TheEndShowsItsStatusOnTheScreenBeforeTheProgramEnds)
-{
-    // The status window starts unmapped, as it is during play.
-    Menus().status->hide();
-    QCoreApplication::processEvents();
-    PaintWatch watch(Menus().status->lblStatus);
-    std::vector<std::string> paintedAtExit;
-    bool exposedAtExit = false;
-    SetExitForTests([&] {
-        ++exits;
-        paintedAtExit = watch.painted;
-        const QWindow* window = Menus().status->windowHandle();
-        exposedAtExit = window && window->isExposed();
-    });
-    CountingPass pass;
-    program.InGame = false;  // the connection is gone
+    program.GameEntered = true;
 
     GameLoop();
 
-    EXPECT_EQ(exits, 1);
-    EXPECT_TRUE(exposedAtExit);
-    ASSERT_FALSE(paintedAtExit.empty());
-    EXPECT_EQ(paintedAtExit.back(), "Destroying game data...");
-    Menus().status->hide();
+    EXPECT_FALSE(program.InGame);
+    EXPECT_FALSE(program.GameEntered);  // the next "ingame" enters as the first did
+    EXPECT_EQ(exits, 0);                // the program goes on
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Orvane Online");
+    EXPECT_EQ(boxes.boxes[0].text, "The connection to the server was lost.");
+    EXPECT_TRUE(menuShownWithBox);
+    EXPECT_FALSE(gameShownWithBox);
+    ASSERT_GE(pass.connectedAtDraw.size(), 4u);
+    EXPECT_FALSE(pass.connectedAtDraw.back());  // the last frame was drawn after the loss
+    EXPECT_TRUE(pass.connectedAtDraw[2]);
+    Menus().mainMenu->hide();
+}
+
+TEST_F(LoopEventsTest, AServersReasonBeforeItClosesIsQuotedOnceInTheLostMessage)
+{
+    CountingPass pass;
+    pass.onDraw = [this](int draws) {
+        if (draws != 3) return;
+        server.Send({"alertmsg", "The server is shutting down. Please try again later."});
+        server.Drop();
+    };
+    MessageBoxAnswerer boxes;
+    GameWindow().show();
+    program.InGame = true;
+
+    GameLoop();
+    // The alert's own box would come a moment later, were it still to be shown.
+    QTest::qWait(MenuWindowsView::AlertDuringPlayDelayMs * 2);
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+        "The connection to the server was lost.\n\nThe server said: \"The server is shutting down. Please try again "
+        "later.\"");
+    Menus().mainMenu->hide();
 }
 
 // Small picture sheets so that entering the game finds its graphics files.
@@ -205,22 +199,22 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
     EXPECT_TRUE(GameWindow().isVisible());
     EXPECT_EQ(PassesRun(), before);  // not inside the handler
 
+    // A second "ingame" during play starts no second loop.
+    QTest::qWait(200);
+    const long long during = PassesRun();
+    HandleData(std::string("ingame") + '\0');
+    QTest::qWait(200);
+    EXPECT_LE(PassesRun() - during, 6);  // one loop's passes, not two loops' (at most 5 in 200 ms)
+
     // The loop runs from the event queue, here until the connection is gone.
-    QTimer::singleShot(200, &server, [this] { server.Drop(); });
+    server.Drop();
     QElapsedTimer guard;
     guard.start();
-    while (exits == 0 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(exits, 1);
+    while (boxes.boxes.empty() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(exits, 0);
     EXPECT_GE(PassesRun() - before, 3);
-    EXPECT_TRUE(boxes.boxes.empty());
-
-    // A second "ingame" starts no second loop.
-    const long long after = PassesRun();
-    program.InGame = true;
-    HandleData(std::string("ingame") + '\0');
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(PassesRun(), after);
-    program.InGame = false;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The connection to the server was lost.");
 
     SetAppDirForTests({});
     Menus().status->hide();
@@ -244,9 +238,14 @@ TEST_F(LoopEventsTest, TheLoopStartsAtTheTopWhenMessagesFollowIngameInOneBurst)
     MessageBoxAnswerer boxes;
     CountingPass pass;
     bool handlingAtFirstDraw = true;
+    std::string nameAtDrop, chatAtDrop;
     pass.onDraw = [&](int draws) {
         if (draws == 1) handlingAtFirstDraw = HandlingMessage();
-        if (draws == 5) server.Drop();
+        if (draws == 5) {
+            nameAtDrop = GetPlayerName(1);
+            chatAtDrop = GameWindow().txtChat->toPlainText().toStdString();
+            server.Drop();
+        }
     };
 
     server.SendRaw(ServerMessage({"loginok", "1"}) + ServerMessage({"ingame"}) + ServerMessage({"checkformap", "1", "1"})
@@ -254,13 +253,16 @@ TEST_F(LoopEventsTest, TheLoopStartsAtTheTopWhenMessagesFollowIngameInOneBurst)
                    + ServerMessage({"saymsg", "after the reply", "14"}));
     QElapsedTimer guard;
     guard.start();
-    while (exits == 0 && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (boxes.boxes.empty() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(boxes.boxes.size(), 1u);  // the lost connection's
     EXPECT_FALSE(handlingAtFirstDraw);
     EXPECT_EQ(server.Received(), std::vector<std::string>{"needmap|yes"});
-    EXPECT_EQ(GetPlayerName(1), "Walker");
-    EXPECT_EQ(GameWindow().txtChat->toPlainText(), "\nafter the reply");
+    EXPECT_EQ(nameAtDrop, "Walker");
+    EXPECT_EQ(chatAtDrop, "\nafter the reply");
+    // What that game filled is released with it.
+    EXPECT_EQ(GetPlayerName(1), "");
+    EXPECT_TRUE(GameWindow().txtChat->toPlainText().isEmpty());
 
     program.InGame = false;
     SetAppDirForTests({});
