@@ -82,7 +82,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvane)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-unifont, fonts-dejavu-core, timgm6mb-soundfont | sf2-soundfont-gm")
+    "qt6-qpa-plugins, libssl3, fonts-unifont, fonts-dejavu-core, timgm6mb-soundfont | sf2-soundfont-gm")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "fonts-urw-base35, fonts-liberation")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "small online role-playing game
 Orvane Online is played on small tile maps: create an account and a character,
