@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "core/state.h"
@@ -14,6 +15,7 @@
 #include "protocol/sample_records.h"
 #include "protocol/wire.h"
 #include "ui/frm_orvane.h"
+#include "ui/surfaces.h"
 
 namespace orv::test {
 namespace {
@@ -91,6 +93,31 @@ TEST_F(ConnectionFaults, AConnectionLostDuringPlayLeavesTheGameAndTheCacheWhole)
         EXPECT_FALSE(program.GameEntered);
         EXPECT_TRUE(transfer.GettingMap);
     }
+}
+
+// Everything play sets up is released at its end: entering, losing the connection and entering
+// again ten times works each time and does not grow the memory.
+TEST_F(ConnectionFaults, EnteringLosingTheConnectionAndEnteringAgainTenTimesKeepsMemoryFlat)
+{
+    long residentAfterSecond = 0;
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 1) {
+            ASSERT_TRUE(ConnectToServer());
+            ASSERT_TRUE(ServiceUntil([&] { return server->Connections() == round && server->HasClient(); }));
+        }
+        const int endsBefore = exits;
+        const long long passesBefore = PassesRun();
+        server->Send({"ingame"});
+        DropWhen([&] { return PassesRun() - passesBefore >= 3; });
+        ASSERT_TRUE(ServiceUntil([&] { return exits > endsBefore; }, 10000));
+        EXPECT_EQ(statusAtExit, "connection lost");
+        EXPECT_FALSE(program.GameEntered);
+        EXPECT_FALSE(Surfaces().Created());
+        if (round == 2) residentAfterSecond = ResidentKiB();
+    }
+    std::printf("reentry: %ld KiB resident after the 2nd game, %ld after the 10th\n", residentAfterSecond, ResidentKiB());
+    EXPECT_LT(ResidentKiB() - residentAfterSecond, 4 * 1024) << "KiB";
 }
 
 // The largest message a server can send is a map with every field at its widest; the cap on an

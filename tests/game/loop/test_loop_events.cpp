@@ -199,15 +199,18 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
     EXPECT_TRUE(GameWindow().isVisible());
     EXPECT_EQ(PassesRun(), before);  // not inside the handler
 
-    // A second "ingame" during play starts no second loop.
-    QTest::qWait(200);
-    const long long during = PassesRun();
-    HandleData(std::string("ingame") + '\0');
-    QTest::qWait(200);
-    EXPECT_LE(PassesRun() - during, 6);  // one loop's passes, not two loops' (at most 5 in 200 ms)
-
-    // The loop runs from the event queue, here until the connection is gone.
-    server.Drop();
+    // The loop runs from the event queue, here until the connection is gone. A second "ingame"
+    // during play starts no second loop: one loop's passes, not two loops' (about 5 in 250 ms).
+    long long during = 0;
+    long long passesAfterSecond = 0;
+    QTimer::singleShot(200, &server, [&] {
+        during = PassesRun();
+        HandleData(std::string("ingame") + '\0');
+    });
+    QTimer::singleShot(450, &server, [&] {
+        passesAfterSecond = PassesRun() - during;
+        server.Drop();
+    });
     QElapsedTimer guard;
     guard.start();
     while (boxes.boxes.empty() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -215,6 +218,7 @@ TEST_F(LoopEventsTest, IngameStartsTheLoopOnceItsHandlerHasReturned)
     EXPECT_GE(PassesRun() - before, 3);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "The connection to the server was lost.");
+    EXPECT_LE(passesAfterSecond, 7);
 
     SetAppDirForTests({});
     Menus().status->hide();
