@@ -163,11 +163,14 @@ int Serve(QCoreApplication& app, const std::vector<std::string>& args, const Opt
 {
     BackupSchedule backups(dbPath);
     backups.Configure(options.backupEvery, options.backupDir, options.backupKeep);
+    HttpLimits metricsLimits;
+    if (options.timeouts > 0)
+        metricsLimits.idleTimeout = metricsLimits.requestTimeout = metricsLimits.sendTimeout = options.timeouts;
     Monitor monitor(server, ORVANE_VERSION, [&backups] {
         return "# HELP orvane_backups_total Scheduled backups by result.\n# TYPE orvane_backups_total counter\n"
                "orvane_backups_total{result=\"ok\"} " + std::to_string(backups.Made()) +
                "\norvane_backups_total{result=\"failed\"} " + std::to_string(backups.Failed()) + "\n";
-    });
+    }, metricsLimits);
     std::string error;
     if (!options.metrics.empty()) {
         if (!monitor.Listen(options.metrics, error)) return Fail(error);
@@ -378,6 +381,11 @@ int main(int argc, char** argv)
         } else {
             Log("TLS off: plain text only");
         }
+        if (options->maxPlayersPerAddress) limits.maxPlayersPerAddress = *options->maxPlayersPerAddress;
+        // Players in the game are sessions too: the lesser limit counts.
+        limits.maxPlayersPerAddress = std::min(limits.maxPlayersPerAddress, limits.maxSessionsPerAddress);
+        if (options->idleLogoutMs > 0) limits.inGameIdleTimeout = options->idleLogoutMs;
+        if (options->stallTimeout > 0) limits.sendStallTimeout = options->stallTimeout;
         serverOptions.hashCost = options->fastHashes ? HashCost::Minimal : HashCost::Interactive;
         serverOptions.tick = !options->stillWorld;
         serverOptions.seed = options->seed;

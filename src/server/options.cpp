@@ -239,6 +239,23 @@ const std::vector<Option>& Table()
                 o.maxSessionsPerAddress = *count;
                 return true;
             }},
+        {"max-players-per-address", "N", 1, Kind::Setting,
+            "how many players from one address may be in the game at once\n"
+            "(default 3; never more than --max-sessions-per-address)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto count = WholeNumber(v[0], 1, 256);
+                if (!count) return Refuse(e, "--max-players-per-address needs a number from 1 to 256, not '" + v[0] + "'");
+                o.maxPlayersPerAddress = *count;
+                return true;
+            }},
+        {"idle-logout", "MINUTES", 1, Kind::Setting,
+            "a player in the game who sends nothing this long is logged out (default 10)",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                const auto minutes = WholeNumber(v[0], 1, 1440);
+                if (!minutes) return Refuse(e, "--idle-logout needs a number of minutes from 1 to 1440, not '" + v[0] + "'");
+                o.idleLogoutMs = *minutes * 60'000LL;
+                return true;
+            }},
         {"fast-hashes", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string& e) {
                 // Hashes this cheap would let a stolen database give up its passwords at once.
@@ -267,6 +284,8 @@ const std::vector<Option>& Table()
             }},
         {"test-handshake-timeout", "MS", 1, Kind::Testing, "",
             Milliseconds("--test-handshake-timeout", &Options::handshakeTimeout)},
+        {"test-idle-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-idle-timeout", &Options::idleLogoutMs)},
+        {"test-stall-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-stall-timeout", &Options::stallTimeout)},
         {"test-read-only-db", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
         {"help", "", 0, Kind::Action, "this text",

@@ -16,6 +16,8 @@ struct Options {
     bool bans = false;              // print the bans and exit
     std::optional<std::string> unban;  // lift the ban of this account or address and exit
     std::optional<int> maxSessionsPerAddress;  // logged-in connections from one address
+    std::optional<int> maxPlayersPerAddress;   // players in the game from one address
+    long long idleLogoutMs = 0;                // a silent player in the game is logged out (0: the default)
     // Hidden, for tests only (out of the help text): the cheapest password hashes (refused by a
     // server built without tests); no world tick, so the maps stay as they started; the login
     // and request time-outs, the character screens' and the map answer's, in ms (0: the
@@ -26,6 +28,7 @@ struct Options {
     long long timeouts = 0;
     long long screenTimeout = 0;
     long long mapTimeout = 0;
+    long long stallTimeout = 0;  // unsent replies that do not move
     bool readOnlyDb = false;
     int hashThreads = 0;            // tests only: password hashes running at once (0: the default)
     // The world as text files (docs/world-format.md).

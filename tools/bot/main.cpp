@@ -30,7 +30,7 @@ constexpr const char* Usage =
     "  --tls             encrypted connections (the server's key is not checked); the login\n"
     "                    accounts then connect anew when they log in, so the burst holds their\n"
     "                    handshakes\n"
-    "  --subnet N        over loopback, each group of 4 players connects from its own address\n"
+    "  --subnet N        over loopback, each group of 3 players connects from its own address\n"
     "                    127.N.0.1, 127.N.0.2 ... (default 0); runs on one server that make\n"
     "                    accounts take different subnets, as the server limits new accounts\n"
     "                    and sessions per address\n"

@@ -18,10 +18,10 @@
 namespace orv::bot {
 namespace {
 
-// The server lets at most 5 connections from one address log in (and makes at most 5 new accounts
+// The server lets at most 3 players from one address into the game (and makes at most 5 new accounts
 // from one address at once); over loopback each group of this many players connects from its own
 // 127.<subnet>.x.y.
-constexpr int PlayersPerAddress = 4;
+constexpr int PlayersPerAddress = 3;
 
 double Now()
 {

@@ -1,6 +1,8 @@
 // Connections: accepting, reading within the limits, sending, closing.
 #include "server/net/connections.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <QSslCipher>
@@ -8,6 +10,10 @@
 
 #include <algorithm>
 #include <utility>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "server/net/log.h"
 #include "server/world/replies.h"
@@ -68,6 +74,7 @@ void Connection::Flush()
     }
     if (written < unflushed.size())
         socket->write(unflushed.data() + written, static_cast<qint64>(unflushed.size() - written));
+    handedOut += unflushed.size();
     unflushed.clear();
 }
 
@@ -141,19 +148,80 @@ std::size_t Connections::HeldBytes() const
     return bytes;
 }
 
-Connections::Connections(RequestSink& sink, const ServerLimits& limits, std::function<Millis()> clock)
-    : sink_(sink), limits_(limits), clock_(std::move(clock))
+Acceptor::Acceptor(std::string what, std::function<void(QTcpSocket*)> adopt, std::function<void(const std::string&)> log)
+    : what_(std::move(what)), adopt_(std::move(adopt)), log_(std::move(log)), server_(this), retry_(this)
 {
-    connect(&listener_, &QTcpServer::newConnection, this, [this] { Accept(); });
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (notifier_) notifier_->setEnabled(true);
+    });
+}
+
+bool Acceptor::Listen(const QHostAddress& address, quint16 port, std::string& error)
+{
+    if (!server_.listen(address, port)) {
+        error = server_.errorString().toStdString();
+        return false;
+    }
+    server_.pauseAccepting();
+    notifier_ = new QSocketNotifier(server_.socketDescriptor(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+    return true;
+}
+
+void Acceptor::Close()
+{
+    delete notifier_;
+    notifier_ = nullptr;
+    retry_.stop();
+    server_.close();
+}
+
+void Acceptor::Accept()
+{
+    const int listening = static_cast<int>(server_.socketDescriptor());
+    for (int taken = 0; notifier_ && taken < 64; ++taken) {
+        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            // Out of files or memory: waiting connections stay in the kernel's queue meanwhile.
+            if (!failing_)
+                log_("cannot accept " + what_ + " (" + std::strerror(errno) + "); trying again every 500 ms");
+            failing_ = true;
+            notifier_->setEnabled(false);
+            retry_.start(500);
+            return;
+        }
+        if (failing_) {
+            failing_ = false;
+            log_("accepting " + what_ + " again");
+        }
+        QTcpSocket* socket = encryptable_ ? new QSslSocket(this) : new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        adopt_(socket);
+    }
+}
+
+Connections::Connections(RequestSink& sink, const ServerLimits& limits, std::function<Millis()> clock)
+    : sink_(sink),
+      limits_(limits),
+      clock_(std::move(clock)),
+      listener_("connections", [this](QTcpSocket* socket) { Adopt(socket); }, [](const std::string& line) { Log(line); })
+{
     connect(&sweep_, &QTimer::timeout, this, [this] { Sweep(); });
-    const Millis shortest =
-        std::min({limits.loginTimeout, limits.requestTimeout, limits.characterScreenTimeout, limits.handshakeTimeout});
+    const Millis shortest = std::min({limits.loginTimeout, limits.requestTimeout, limits.characterScreenTimeout,
+        limits.handshakeTimeout, limits.inGameIdleTimeout, limits.sendStallTimeout});
     sweep_.start(static_cast<int>(std::clamp<Millis>(shortest / 4, 10, 1000)));
 }
 
 Connections::~Connections()
 {
-    listener_.close();
+    listener_.Close();
     for (auto& [id, c] : connections_) {
         if (c->away) continue;  // the worker ends it
         c->socket->disconnect(this);
@@ -164,9 +232,7 @@ Connections::~Connections()
 
 bool Connections::Listen(const QHostAddress& address, quint16 port, std::string& error)
 {
-    if (listener_.listen(address, port)) return true;
-    error = listener_.errorString().toStdString();
-    return false;
+    return listener_.Listen(address, port, error);
 }
 
 void Connections::UseTls(const TlsSettings& tls)
@@ -197,9 +263,12 @@ int Connections::SessionsFrom(const std::string& source) const
     return count;
 }
 
-void Connections::Accept()
+int Connections::PlayersFrom(const std::string& source) const
 {
-    while (QTcpSocket* socket = listener_.nextPendingConnection()) Adopt(socket);
+    int count = 0;
+    for (const auto& [id, c] : connections_)
+        count += c->source == source && !c->closing && c->state == SessionState::InGame;
+    return count;
 }
 
 void Connections::Wire(Connection& c)
@@ -228,7 +297,7 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
     const std::uint64_t id = nextId_++;
     auto owned = std::make_unique<Connection>(*this, id, socket, limits_);
     Connection& c = *owned;
-    c.openedAt = c.lastRequestAt = Now();
+    c.openedAt = c.lastRequestAt = c.lastDeliveryAt = Now();
     const int fromAddress = ConnectionsFrom(c.source);
     connections_.emplace(id, std::move(owned));
     if (auto* ssl = qobject_cast<QSslSocket*>(socket)) ssl->setSslConfiguration(tls_.configuration);
@@ -244,13 +313,25 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
             if (otherId != id && !other->closing && !other->busy && other->state == SessionState::Connected &&
                 (!addressFull || other->source == c.source) && (!idle || other->openedAt < idle->openedAt))
                 idle = other.get();
-        if (!idle) {
+        if (idle) {
+            Close(*idle, "dropped: the oldest connection without a login, to make room");
+            return id;
+        }
+        // Then the session that has waited longest on the character screens: sessions parked there
+        // cannot keep a newcomer out either. Players in the game keep their places.
+        Connection* waiting = nullptr;
+        for (auto& [otherId, other] : connections_)
+            if (otherId != id && !other->closing && !other->busy && other->state == SessionState::LoggedIn &&
+                (!addressFull || other->source == c.source) && (!waiting || other->loggedInAt < waiting->loggedInAt))
+                waiting = other.get();
+        if (!waiting) {
             ++refused_;
             c.Send(AlertMsg("The server is full. Please try again in a few minutes."));
             Close(c, "refused: too many connections");
             return 0;
         }
-        Close(*idle, "dropped: the oldest connection without a login, to make room");
+        waiting->Send(AlertMsg("The server is full and your place was given to a newcomer. Please log in again."));
+        Close(*waiting, "dropped: the longest-waiting session on the character screens, to make room");
     }
     return id;
 }
@@ -282,9 +363,33 @@ void Connections::Sweep()
             Close(*c, "timed out: no login within " + Duration(limits.loginTimeout));
         else if (c->partialSince >= 0 && now - c->partialSince >= limits.requestTimeout)
             Close(*c, "timed out: a request unfinished for " + Duration(limits.requestTimeout));
-        else if (c->state == SessionState::LoggedIn && !c->busy && now - c->lastRequestAt >= limits.characterScreenTimeout)
-            Close(*c, "timed out: nothing on the character screens for " + Duration(limits.characterScreenTimeout));
+        else if (c->state == SessionState::LoggedIn && !c->busy && now - c->loggedInAt >= limits.characterScreenTimeout)
+            Close(*c, "timed out: on the character screens for " + Duration(limits.characterScreenTimeout));
+        else if (c->state == SessionState::InGame && now - c->lastRequestAt >= limits.inGameIdleTimeout) {
+            c->Send(AlertMsg("You were logged out after " + Duration(limits.inGameIdleTimeout) + " without a move."));
+            Close(*c, "timed out: nothing in the game for " + Duration(limits.inGameIdleTimeout));
+        } else if (Stalled(*c, now)) {
+            // What it was sent will never go out: cut off now, not after the usual grace.
+            Close(*c, "dropped: it has taken nothing it was sent for " + Duration(limits.sendStallTimeout));
+            c->socket->abort();
+        }
     }
+}
+
+bool Connections::Stalled(Connection& c, Millis now) const
+{
+    // What still waits: in Qt's buffer, and in the kernel's (sent but not acknowledged, or not sent).
+    int inKernel = 0;
+    if (::ioctl(static_cast<int>(c.socket->socketDescriptor()), SIOCOUTQ, &inKernel) != 0) inKernel = 0;
+    const std::uint64_t waiting = static_cast<std::uint64_t>(std::max(0, inKernel)) +
+                                  static_cast<std::uint64_t>(std::max<qint64>(0, c.socket->bytesToWrite()));
+    const std::uint64_t taken = c.handedOut > waiting ? c.handedOut - waiting : 0;
+    if (waiting == 0 || taken > c.delivered) {
+        c.delivered = taken;
+        c.lastDeliveryAt = now;
+        return false;
+    }
+    return now - c.lastDeliveryAt >= limits_.sendStallTimeout;
 }
 
 void Connections::Batch(const std::function<void()>& work)

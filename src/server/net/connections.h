@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -39,6 +40,10 @@ enum class WayIn { Undecided, Plain, Tls };
 struct ServerLimits {
     std::size_t maxRequestBytes = 64 * 1024;     // a request longer than this closes its connection
     std::size_t maxUnsentBytes = 4 * 1024 * 1024;  // a client that reads less than this falls behind: dropped
+    // A client whose unsent replies (in Qt's buffer or the kernel's, which grows to megabytes) have
+    // not moved at all this long is dropped, well before the cap above: a reader that has stopped
+    // holds memory for nothing.
+    Millis sendStallTimeout = 5'000;
     double messagesPerSecond = 50;               // flood control: the steady rate ...
     double messageBurst = 100;                   // ... and the burst
     int maxConnections = 256;
@@ -46,12 +51,18 @@ struct ServerLimits {
     // Connections logged in (on the character screens or in the game) from one address: a login
     // beyond it is refused. No address is exempt, loopback included.
     int maxSessionsPerAddress = 5;
+    // Players in the game from one address (of its logged-in sessions): beyond it "usechar" is
+    // refused, so a few addresses cannot take every player's place.
+    int maxPlayersPerAddress = 3;
     // A connection that has not logged in this long after it opened, or that has held part of a
     // request this long, is closed: idle or trickling sockets cannot hold the slots forever.
     Millis loginTimeout = 60'000;
     Millis requestTimeout = 60'000;
-    // A logged-in connection that sends nothing this long on the character screens is closed.
+    // A logged-in connection still on the character screens this long after its login is closed
+    // (requests there do not extend it, so a client cannot hold a place by asking now and then).
     Millis characterScreenTimeout = 5 * 60'000;
+    // A player in the game who sends nothing this long is logged out.
+    Millis inGameIdleTimeout = 10 * 60'000;
     // A player who does not answer the offer of a map ("checkformap") this long is disconnected.
     Millis mapAnswerTimeout = 10'000;
     // A TLS handshake not finished this long after its first byte closes the connection.
@@ -70,9 +81,42 @@ struct ServerLimits {
     // New accounts from one address: a burst, then this many an hour.
     double newAccountBurst = 5;
     double newAccountsPerHour = 10;
+    // Password work from one address (every login and account deletion that is checked), and
+    // successful logins to one account: a burst, then this many an hour. Each costs a full hash.
+    double loginBurstPerAddress = 30;
+    double loginsPerHourPerAddress = 360;
+    double loginBurstPerAccount = 10;
+    double loginsPerHourPerAccount = 60;
 };
 
 class Connections;
+
+// A listening socket that takes its connections itself: Qt's listener spins on an accept that fails
+// for want of file descriptors (a busy loop on the thread) or stops for good. Here such a failure
+// is logged once, accepting pauses for 500 ms and resumes, and is logged again when it works.
+class Acceptor : public QObject {
+public:
+    // `adopt` takes each accepted socket (a child of this object); `log` writes a line (on this
+    // object's thread); `what` names the listener in the log.
+    Acceptor(std::string what, std::function<void(QTcpSocket*)> adopt, std::function<void(const std::string&)> log);
+    bool Listen(const QHostAddress& address, quint16 port, std::string& error);
+    quint16 Port() const { return server_.serverPort(); }
+    void Close();
+    // Each socket a QSslSocket, unencrypted until its first byte says otherwise (QSslSocket passes
+    // bytes through untouched in that mode, and peeking does not take them).
+    void SetEncryptable(bool encryptable) { encryptable_ = encryptable; }
+
+private:
+    void Accept();
+    std::string what_;
+    std::function<void(QTcpSocket*)> adopt_;
+    std::function<void(const std::string&)> log_;
+    QTcpServer server_;  // binds and listens; its own accepting stays paused
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer retry_;
+    bool failing_ = false;
+    bool encryptable_ = false;
+};
 
 class Connection : public Peer {
 public:
@@ -104,7 +148,13 @@ public:
     RateBucket changes{10, 1};  // the budget of requests that store something: a burst, then 1 a second
     std::size_t maxUnsent;
     Millis openedAt = 0;      // for the login time-out
-    Millis lastRequestAt = 0; // for the character screens' time-out
+    Millis loggedInAt = 0;    // for the character screens' time-out
+    Millis lastRequestAt = 0; // for the idle time-out in the game
+    // Replies handed on (to the kernel or Qt's buffer), how many of them the client had taken at
+    // the last look, and when that last grew: a client whose replies do not move is dropped.
+    std::uint64_t handedOut = 0;
+    std::uint64_t delivered = 0;
+    Millis lastDeliveryAt = 0;
     Millis partialSince = -1; // since when part of a request waits in the framer (-1: none)
     WayIn way = WayIn::Undecided;
     bool encrypted = false;     // the TLS handshake is over: requests may be read
@@ -138,14 +188,15 @@ public:
 
     // Starts listening; false (with the reason in error) when the address cannot be bound.
     bool Listen(const QHostAddress& address, quint16 port, std::string& error);
-    quint16 Port() const { return listener_.serverPort(); }
+    quint16 Port() const { return listener_.Port(); }
     Millis Now() const { return clock_(); }
     const ServerLimits& Limits() const { return limits_; }
     // The ways in from now on (before Listen); without a call, plain text only.
     void UseTls(const TlsSettings& tls);
     const TlsSettings& Tls() const { return tls_; }
-    // The connections from that source (SourceKey) that are logged in.
+    // The connections from that source (SourceKey) that are logged in, and those in the game.
     int SessionsFrom(const std::string& source) const;
+    int PlayersFrom(const std::string& source) const;
 
     Connection* Find(std::uint64_t id);
     // Closes the connection after what was sent to it has gone out; takes effect after this event.
@@ -173,7 +224,7 @@ public:
 
     // For a clean stop and for monitoring: no new connections from now on; each open connection;
     // how many are open, and whether sockets still hold bytes on their way out.
-    void StopListening() { listener_.close(); }
+    void StopListening() { listener_.Close(); }
     void ForEach(const std::function<void(Connection&)>& each);
     int Open() const { return static_cast<int>(connections_.size()); }
     bool Draining() const;
@@ -185,9 +236,10 @@ public:
     std::uint64_t FailedHandshakes() const { return failedHandshakes_; }
 
 private:
-    void Accept();
-    // Closes the connections that overstayed their login or request time-out.
+    // Closes the connections that overstayed their time-outs, or stopped taking their replies.
     void Sweep();
+    // Whether the connection's replies have waited without any of them taken for the stall time.
+    bool Stalled(Connection& c, Millis now) const;
     void Finish(std::uint64_t id);
     void ReadRequests(std::uint64_t id);
     // Decides the way in by the first byte waiting; false when the connection cannot be read
@@ -205,7 +257,7 @@ private:
     RequestSink& sink_;
     ServerLimits limits_;
     std::function<Millis()> clock_;
-    TlsListener listener_;
+    Acceptor listener_;
     TlsSettings tls_;
     std::unique_ptr<HandshakeWorker> handshakes_;  // while TLS is on
     std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;

@@ -10,6 +10,7 @@ namespace orv::server {
 
 std::string Duration(Millis ms)
 {
+    if (ms >= 120'000 && ms % 60'000 == 0) return std::to_string(ms / 60'000) + " minutes";
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 

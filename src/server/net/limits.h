@@ -12,7 +12,7 @@ namespace orv::server {
 
 using Millis = std::int64_t;
 
-// A time for the log: "3 s", or "1500 ms" when not whole seconds.
+// A time for the log: "3 s", "1500 ms" when not whole seconds, "10 minutes" from two whole minutes.
 std::string Duration(Millis ms);
 
 // A token bucket: `capacity` tokens, refilled at `perSecond`; one token per message.

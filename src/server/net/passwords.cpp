@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -105,7 +107,6 @@ void PasswordWorker::DropQueued()
     for (auto& [source, queue] : waiting_)
         for (std::size_t k = 0; k < queue.size(); ++k) Release(source);
     waiting_.clear();
-    turns_.clear();
 }
 
 int PasswordWorker::JobsOf(const std::string& source) const
@@ -115,18 +116,18 @@ int PasswordWorker::JobsOf(const std::string& source) const
 }
 
 bool PasswordWorker::Hash(const std::string& source, std::string password, std::function<bool()> wanted,
-    std::function<void(std::optional<std::string>)> done)
+    std::function<void(std::optional<std::string>)> done, std::function<void()> pushedOut)
 {
     auto secret = std::make_shared<Secret>(std::move(password));
     const HashCost cost = cost_;
     return Take(source, Job{std::move(wanted), [secret, cost, done = std::move(done)]() -> std::function<void()> {
         auto hash = HashPassword(secret->text, cost);
         return [done, hash = std::move(hash)] { done(hash); };
-    }});
+    }, std::move(pushedOut)});
 }
 
 bool PasswordWorker::Verify(const std::string& source, std::optional<std::string> hash, std::string password,
-    std::function<bool()> wanted, std::function<void(Checked)> done)
+    std::function<bool()> wanted, std::function<void(Checked)> done, std::function<void()> pushedOut)
 {
     auto secret = std::make_shared<Secret>(std::move(password));
     const HashCost cost = cost_;
@@ -141,22 +142,45 @@ bool PasswordWorker::Verify(const std::string& source, std::optional<std::string
                 if (WeakerThan(*hash, cost)) checked.upgraded = HashPassword(secret->text, cost);
             }
             return [done, checked] { done(checked); };
-        }});
+        }, std::move(pushedOut)});
 }
 
 bool PasswordWorker::Take(const std::string& source, Job job)
 {
-    int& mine = perSource_[source];
-    if (jobs_ >= limits_.maxJobs || mine >= limits_.maxJobsPerSource) {
-        if (mine == 0) perSource_.erase(source);
-        return false;
-    }
-    ++mine;
+    const int mine = JobsOf(source);
+    if (mine >= limits_.maxJobsPerSource) return false;
+    if (jobs_ >= limits_.maxJobs && !PushOut(source)) return false;
+    ++perSource_[source];
     ++jobs_;
-    auto& queue = waiting_[source];
-    if (queue.empty()) turns_.push_back(source);
-    queue.push_back(std::move(job));
+    job.order = ++taken_;
+    waiting_[source].push_back(std::move(job));
     Dispatch();
+    return true;
+}
+
+bool PasswordWorker::PushOut(const std::string& source)
+{
+    // The source holding the most jobs that still has one waiting gives one up, when it holds
+    // more than the newcomer: a flood from a few addresses cannot keep another address's first
+    // login out.
+    const std::string* most = nullptr;
+    int held = JobsOf(source) + 1;
+    for (const auto& [other, queue] : waiting_) {
+        const int count = JobsOf(other);
+        if (other != source && !queue.empty() && count > held) {
+            most = &other;
+            held = count;
+        }
+    }
+    if (!most) return false;
+    const std::string victim = *most;
+    auto queue = waiting_.find(victim);
+    Job dropped = std::move(queue->second.back());
+    queue->second.pop_back();
+    if (queue->second.empty()) waiting_.erase(queue);
+    Release(victim);
+    // Told after the current event: the caller is in the middle of another connection's request.
+    if (dropped.pushedOut) QMetaObject::invokeMethod(receiver_, std::move(dropped.pushedOut), Qt::QueuedConnection);
     return true;
 }
 
@@ -167,20 +191,43 @@ void PasswordWorker::Release(const std::string& source)
     if (found != perSource_.end() && --found->second <= 0) perSource_.erase(found);
 }
 
+std::int64_t PasswordWorker::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double PasswordWorker::Recent(const std::string& source, std::int64_t now) const
+{
+    const Usage* used = usage_.Find(source);
+    if (!used) return 0;
+    return used->amount * std::exp2(-static_cast<double>(now - used->at) / static_cast<double>(HalfLife));
+}
+
 void PasswordWorker::Dispatch()
 {
-    while (running_ < limits_.threads && !turns_.empty()) {
-        const std::string source = turns_.front();
-        turns_.pop_front();
-        auto queue = waiting_.find(source);
-        Job job = std::move(queue->second.front());
-        queue->second.pop_front();
-        if (queue->second.empty()) waiting_.erase(queue);
-        else turns_.push_back(source);  // its next job after every other source's
+    const std::int64_t now = NowMs();
+    while (running_ < limits_.threads && !waiting_.empty()) {
+        // The waiting source that hashed least lately goes first; among equals, the earliest job.
+        auto next = waiting_.end();
+        double least = 0;
+        for (auto each = waiting_.begin(); each != waiting_.end(); ++each) {
+            const double recent = Recent(each->first, now);
+            if (next == waiting_.end() || recent < least ||
+                (recent == least && each->second.front().order < next->second.front().order)) {
+                next = each;
+                least = recent;
+            }
+        }
+        const std::string source = next->first;
+        Job job = std::move(next->second.front());
+        next->second.pop_front();
+        if (next->second.empty()) waiting_.erase(next);
         if (!job.wanted()) {
             Release(source);
             continue;
         }
+        usage_.Touch(source, Usage{}) = Usage{least + 1, now};
         ++running_;
         // The receiver owns this worker, whose destructor waits for the threads: it outlives them,
         // and an answer posted to a receiver that is gone is dropped.

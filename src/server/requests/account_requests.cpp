@@ -40,6 +40,20 @@ bool Throttled(Server& s, Connection& c, std::string_view request, const std::st
     return true;
 }
 
+// Password work from one address, and successful logins to one account, within their rates: each
+// costs a full hash, so neither a flood of right passwords nor of wrong ones holds the cores.
+bool TooManyLogins(Server& s, Connection& c, std::string_view request, const std::string& name)
+{
+    const Millis now = s.Now();
+    const Millis wait = std::max(s.AddressLogins(c.source).WaitFor(now), s.AccountLogins(name).WaitFor(now));
+    if (wait <= 0) return false;
+    const Millis seconds = (wait + 999) / 1000;
+    Counted(s, request, "throttled");
+    Refuse(c, request, "Too many logins. Please wait " + std::to_string(seconds) +
+                           (seconds == 1 ? " second" : " seconds") + " and try again.");
+    return true;
+}
+
 bool TooManySessions(Server& s, Connection& c, std::string_view request)
 {
     if (s.SessionsFrom(c.source) < s.limits().maxSessionsPerAddress) return false;
@@ -48,7 +62,7 @@ bool TooManySessions(Server& s, Connection& c, std::string_view request)
     return true;
 }
 
-// Hands a job to the password workers through `submit(wanted, done)`. Its answer runs on the
+// Hands a job to the password workers through `submit(wanted, done, pushedOut)`. Its answer runs on the
 // connection once the work is done, if the connection is still there; then its waiting requests
 // go on. A job whose connection closes before it runs is dropped. False, with the player told,
 // when the hashing is full.
@@ -67,7 +81,16 @@ bool StartHashing(Server& s, Connection& c, std::string_view request, Submit sub
         Guarded(s, *c, request, [&] { answer(*c, result); });
         s.Pump(id);
     };
-    if (!submit(std::move(wanted), std::move(done))) {
+    // Pushed out of the queue of password work by a newcomer from a less busy address.
+    auto pushedOut = [&s, id, request] {
+        Connection* c = s.Find(id);
+        if (!c || c->closing) return;
+        c->busy = false;
+        Counted(s, request, "busy");
+        Refuse(*c, request, Busy);
+        s.Pump(id);
+    };
+    if (!submit(std::move(wanted), std::move(done), std::move(pushedOut))) {
         Counted(s, request, "busy");
         Refuse(c, request, Busy);
         return false;
@@ -94,8 +117,9 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
     const long long accountId = account ? account->id : 0;
     const std::string checkedKey = account ? FoldCase(account->name) : std::string();
     const bool started = StartHashing(s, c, request,
-        [&](auto wanted, auto done) {
-            return s.passwords().Verify(c.source, hash, std::string(password), std::move(wanted), std::move(done));
+        [&](auto wanted, auto done, auto pushedOut) {
+            return s.passwords().Verify(
+                c.source, hash, std::string(password), std::move(wanted), std::move(done), std::move(pushedOut));
         },
         [&s, request, key, accountId, checkedKey, answer](Connection& c, const Checked& checked) {
             if (!checked.matches) {
@@ -138,6 +162,7 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
 // that guesses sent at once are slowed down as they arrive.
 void CountAttempt(Server& s, const Connection& c, const std::string& key)
 {
+    s.AddressLogins(c.source).Take(s.Now());
     s.accountThrottle().Attempt(key, s.Now());
     s.addressThrottle().Attempt(c.source, s.Now());
 }
@@ -186,8 +211,8 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
             return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
         }
         const bool started = StartHashing(s, c, "newaccount",
-            [&](auto wanted, auto done) {
-                return s.passwords().Hash(c.source, password, std::move(wanted), std::move(done));
+            [&](auto wanted, auto done, auto pushedOut) {
+                return s.passwords().Hash(c.source, password, std::move(wanted), std::move(done), std::move(pushedOut));
             },
             [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
                 if (!hash) return Refuse(c, "newaccount", "The server could not create your account. Please try again.");
@@ -213,7 +238,7 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     const std::string trimmed(TrimSpaces(*name));
     if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "delaccount", WrongLogin);
     const std::string key = AttemptKey(trimmed, c);
-    if (Throttled(s, c, "delaccount", key)) return;
+    if (Throttled(s, c, "delaccount", key) || TooManyLogins(s, c, "delaccount", trimmed)) return;
     CountAttempt(s, c, key);
 
     FindThen(s, c, "delaccount", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
@@ -264,7 +289,8 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
     const std::string trimmed(TrimSpaces(*name));
     if (CheckAccountName(trimmed) || CheckPassword(*password)) return Refuse(c, "login", WrongLogin);
     const std::string key = AttemptKey(trimmed, c);
-    if (Throttled(s, c, "login", key) || TooManySessions(s, c, "login")) return;
+    if (Throttled(s, c, "login", key) || TooManyLogins(s, c, "login", trimmed) || TooManySessions(s, c, "login"))
+        return;
     CountAttempt(s, c, key);
 
     FindThen(s, c, "login", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
@@ -279,6 +305,7 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
             // The world's row of the account, which its characters here refer to.
             s.storage().KeepAccount(account.id, account.name);
             Counted(s, "login", "ok");
+            s.AccountLogins(account.name).Take(s.Now());
             s.StartSession(c, account);
             Log("connection " + std::to_string(c.id) + ": account " + account.name + " logged in");
             c.Send(AllChars(s.storage().Characters(account.id), s.world().Definitions()));

@@ -13,6 +13,7 @@ namespace {
 bool ValidSlot(const std::optional<long long>& slot) { return slot && *slot >= 1 && *slot <= MaxChars; }
 
 constexpr const char* BadSlot = "Please choose one of the three character slots.";
+constexpr const char* TooManyPlayers = "Too many players from your address are in the game. Please try again later.";
 constexpr const char* StoringBusy = "The server is busy. Please try again in a moment.";
 
 // Runs `job` with the storage behind every change handed to the writer before it (so a character
@@ -138,6 +139,8 @@ void HandleUseChar(Server& s, Connection& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "usechar", BadSlot);
+    if (s.PlayersFrom(c.source) >= s.limits().maxPlayersPerAddress)
+        return Refuse(c, "usechar", TooManyPlayers);
     // Read behind the writer: the character as it was last saved, never an older row.
     auto characters = std::make_shared<std::vector<Character>>();
     const long long accountId = c.account->id;
@@ -145,6 +148,8 @@ void HandleUseChar(Server& s, Connection& c, const Fields& f)
     Stored(s, c, "usechar", [characters, accountId](Storage& storage) { *characters = storage.Characters(accountId); },
         [&s, characters, number](Connection& c) {
             if (c.state != SessionState::LoggedIn || !c.account) return;
+            if (s.PlayersFrom(c.source) >= s.limits().maxPlayersPerAddress)
+                return Refuse(c, "usechar", TooManyPlayers);
             for (Character& character : *characters) {
                 if (character.slot != number) continue;
                 const std::string name = character.name;

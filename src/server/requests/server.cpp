@@ -42,7 +42,8 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       addressThrottle_(options.limits.freeAttemptsPerAddress, options.limits.maxAttemptEntries),
       newAccounts_(options.limits.maxAttemptEntries),
       worldName_(options.worldName),
-      accounts_(std::make_unique<AccountCalls>(this, AccountsOpener(storage, options), options.accountsTimeout))
+      accounts_(std::make_unique<AccountCalls>(this, AccountsOpener(storage, options), options.accountsTimeout)),
+      logins_(options.limits.maxAttemptEntries)
 {
     connections_.UseTls(options.tls);
     connect(&tick_, &QTimer::timeout, this, [this] {
@@ -177,6 +178,18 @@ void Server::Shutdown(std::function<void()> stopped)
     wait->start(10);
 }
 
+RateBucket& Server::AddressLogins(const std::string& source)
+{
+    const ServerLimits& l = limits();
+    return logins_.Touch("address " + source, RateBucket(l.loginBurstPerAddress, l.loginsPerHourPerAddress / 3600));
+}
+
+RateBucket& Server::AccountLogins(const std::string& name)
+{
+    const ServerLimits& l = limits();
+    return logins_.Touch("account " + NameKey(name), RateBucket(l.loginBurstPerAccount, l.loginsPerHourPerAccount / 3600));
+}
+
 int Server::OnMenus()
 {
     int count = 0;
@@ -201,6 +214,7 @@ void Server::StartSession(Connection& c, const Account& account)
 {
     c.account = account;
     c.state = SessionState::LoggedIn;
+    c.loggedInAt = Now();
     sessions_[account.id] = c.id;
 }
 

@@ -65,9 +65,14 @@ public:
     LoginThrottle& addressThrottle() { return addressThrottle_; }
     // New accounts per source address.
     RecentTable<RateBucket>& newAccounts() { return newAccounts_; }
+    // The rate of password work per source address, and of successful logins per account.
+    RateBucket& AddressLogins(const std::string& source);
+    RateBucket& AccountLogins(const std::string& name);
     const ServerLimits& limits() const { return connections_.Limits(); }
     // The logged-in connections from that source.
     int SessionsFrom(const std::string& source) const { return connections_.SessionsFrom(source); }
+    // The connections from that source in the game.
+    int PlayersFrom(const std::string& source) const { return connections_.PlayersFrom(source); }
     // The world's steady clock: the rates and time-outs never jump with the wall clock.
     Millis Now() const { return world_.Now(); }
 
@@ -130,6 +135,7 @@ private:
     RecentTable<RateBucket> newAccounts_;
     std::string worldName_;
     std::unique_ptr<AccountCalls> accounts_;
+    RecentTable<RateBucket> logins_;  // keyed "address SOURCE" and "account NAMEKEY"
     std::map<long long, std::uint64_t> sessions_;  // account id: its connection
     QTimer tick_;   // the world's 500 ms tick: NPCs, regeneration, doors
     QTimer watch_;  // the time-out of map offers, ticking also when the world stands still

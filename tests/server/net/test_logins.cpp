@@ -233,7 +233,7 @@ TEST_F(Logins, LoggedInSessionsAndNewAccountsAreBoundedPerAddress)
     playing.Send({"needmap", "yes"});
     ASSERT_TRUE(playing.Until("ingame"));
     for (int k = 1; k < 5; ++k) EXPECT_TRUE(players[k]->WaitClosed(4000)) << k;
-    EXPECT_NE(server.Log().find("timed out: nothing on the character screens for 1500 ms"), std::string::npos);
+    EXPECT_NE(server.Log().find("timed out: on the character screens for 1500 ms"), std::string::npos);
     EXPECT_EQ(NameOf(Ask(*players[5], {"login", "Ann6", "pw", "3", "0", "3"})), "allchars");
     playing.Send({"WHOSONLINE"});
     EXPECT_TRUE(playing.Until("mapmsg"));
