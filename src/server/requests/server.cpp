@@ -187,7 +187,7 @@ RateBucket& Server::AddressLogins(const std::string& source)
 RateBucket& Server::AccountLogins(const std::string& name)
 {
     const ServerLimits& l = limits();
-    return logins_.Touch("account " + NameKey(name), RateBucket(l.loginBurstPerAccount, l.loginsPerHourPerAccount / 3600));
+    return logins_.Touch("account " + FoldCase(name), RateBucket(l.loginBurstPerAccount, l.loginsPerHourPerAccount / 3600));
 }
 
 int Server::OnMenus()
