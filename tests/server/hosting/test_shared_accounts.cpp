@@ -4,6 +4,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <memory>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,6 +32,21 @@ std::string Login(TestClient& c, const std::string& name, const std::string& pas
     return AskOn(c, {"login", name, password, "3", "0", "3"});
 }
 
+// What a walker's step was answered with: the watcher on the same map saw it ("moved"), or the
+// server put the walker back ("refused": faster than a walker's pace, or blocked); "(nothing)" when
+// neither came. Either answer shows the game's thread at work.
+std::string Step(TestClient& walker, TestClient& watcher, int dir)
+{
+    walker.Send({"playermove", std::to_string(dir), "1"});
+    for (int round = 0; round < 80; ++round) {
+        while (const auto seen = watcher.Next(50))
+            if (NameOf(*seen) == "playermove") return "moved";
+        while (const auto back = walker.Next(50))
+            if (NameOf(*back) == "playerxy") return "refused";
+    }
+    return "(nothing)";
+}
+
 // Logs in and enters the game with the character in slot 1; true when in.
 bool Enter(TestClient& c)
 {
@@ -49,9 +67,9 @@ protected:
         if (HasFailure())
             for (ServerProcess* w : {&north, &south}) std::cerr << "world log:\n" << w->Log();
     }
-    QStringList Shared(const char* world) const
+    QStringList Shared(const char* world, const char* timeoutMs = "1500") const
     {
-        return {"--accounts", QString::fromStdString(cluster.Url()), "--world-name", world, "--accounts-timeout", "1500"};
+        return {"--accounts", QString::fromStdString(cluster.Url()), "--world-name", world, "--accounts-timeout", timeoutMs};
     }
 
     PostgresCluster cluster;
@@ -151,6 +169,66 @@ TEST_F(SharedAccounts, TheSharedDatabaseDownLeavesPlayersPlayingRefusesLoginsAnd
     const std::string chars = Login(again, "Ann");
     EXPECT_NE(chars.find("Anna"), std::string::npos) << chars;
     EXPECT_EQ(AskOn(again, {"newaccount", "Dan", "pw"}), "alertmsg|Your account has been created!");
+}
+
+// Stalled, not down: the database's processes stopped (SIGSTOP), so its connections stay open and
+// nothing ever answers. Only the accounts' time-out ends a call; the game's thread never waits.
+TEST_F(SharedAccounts, AStalledDatabaseHoldsUpNoOneInTheGameAnswersLoginsWithinTheTimeOutAndComesBack)
+{
+    // A short time-out (the smallest the setting takes is 100 ms): the answers below wait for it.
+    ASSERT_TRUE(north.Start(Shared("North", "1000"))) << north.Log();
+    ASSERT_TRUE(south.Start(Shared("South", "1000"))) << south.Log();
+    TestClient ann(north.Port()), bob(north.Port());
+    for (const auto& [client, name, hero] : {std::tuple{&ann, "Ann", "Anna"}, std::tuple{&bob, "Bob", "Bobby"}}) {
+        ASSERT_EQ(AskOn(*client, {"newaccount", name, "pw"}), "alertmsg|Your account has been created!");
+        ASSERT_EQ(NameOf(Login(*client, name)), "allchars");
+        ASSERT_EQ(NameOf(AskOn(*client, {"addchar", hero, "0", "0", "1"})), "allchars");
+        ASSERT_TRUE(Enter(*client));
+    }
+    // An account out of the game, to log in with once the database is back (one login at a time).
+    TestClient cy(north.Port());
+    ASSERT_EQ(AskOn(cy, {"newaccount", "Cy", "pw"}), "alertmsg|Your account has been created!");
+
+    ASSERT_TRUE(cluster.Pause()) << cluster.Error();
+    // Logins and new accounts wait on the stalled database, several at once and on both worlds...
+    std::vector<std::unique_ptr<TestClient>> late;
+    for (ServerProcess* world : {&north, &south, &north}) {
+        late.push_back(std::make_unique<TestClient>(world->Port()));
+        late.back()->Send({"login", "Cy", "pw", "3", "0", "3"});
+        late.push_back(std::make_unique<TestClient>(world->Port()));
+        late.back()->Send({"newaccount", "Dan", "pw"});
+    }
+    // ...while the walker's steps are answered as ever.
+    for (int step = 0; step < 6; ++step) EXPECT_NE(Step(ann, bob, step % 2), "(nothing)") << "step " << step;
+    // Each is told to try again later, once its time-out has passed (the stall lasts until the
+    // end of the test: an answer at all shows the time-out).
+    for (auto& client : late) {
+        const auto answer = client->Next(20000);
+        EXPECT_EQ(answer ? Readable(*answer) : "(nothing)", kTryLater);
+        EXPECT_TRUE(client->Connected());
+    }
+    EXPECT_NE(Step(ann, bob, 0), "(nothing)");
+    EXPECT_TRUE(ann.Connected());
+    EXPECT_TRUE(bob.Connected());
+
+    // A world stopped while its database is stalled stops by itself (its worker is not stuck).
+    south.Signal(SIGTERM);
+    EXPECT_EQ(south.WaitExit(20000), 0) << south.Log();
+
+    // Let go, the database answers again and the world reconnects by itself.
+    ASSERT_TRUE(cluster.Resume()) << cluster.Error();
+    TestClient back(north.Port());
+    std::string answer;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        answer = Login(back, "Cy");
+        if (answer != kTryLater) break;
+        back.Quiet(250);
+    }
+    EXPECT_EQ(NameOf(answer), "allchars") << answer;
+    const std::string made = AskOn(back, {"newaccount", "Eve", "pw"});
+    EXPECT_EQ(made, "alertmsg|Your account has been created!");
+    EXPECT_NE(Step(ann, bob, 1), "(nothing)");
+    EXPECT_TRUE(ann.Connected());
 }
 
 TEST_F(SharedAccounts, MovingTheAccountsOfOneWorldCopiesThemAndReportsNamesTakenThere)

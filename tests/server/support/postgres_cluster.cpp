@@ -1,10 +1,13 @@
 #include "postgres_cluster.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,8 +78,44 @@ bool PostgresCluster::Start()
 void PostgresCluster::Stop()
 {
     if (!running_) return;
+    // A stalled cluster would never answer pg_ctl.
+    if (paused_) Resume();
     Run({(kBin + "pg_ctl").toStdString(), "-D", dir_.path().toStdString() + "/data", "-m", "fast", "-w", "stop"});
     running_ = false;
+}
+
+bool PostgresCluster::SignalAll(int signal)
+{
+    if (!running_) return error_ = "the cluster is not running", false;
+    QFile pidFile(dir_.filePath("data/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly)) return error_ = "no postmaster.pid", false;
+    const pid_t postmaster = static_cast<pid_t>(pidFile.readLine().trimmed().toLongLong());
+    if (postmaster <= 0) return error_ = "postmaster.pid holds no process", false;
+    // The postmaster first on the way down (no backend is started meanwhile), last on the way up.
+    if (signal == SIGSTOP && ::kill(postmaster, signal) != 0) return error_ = "cannot signal the postmaster", false;
+    // Its children: the backends serving the worlds' connections and the background workers.
+    for (QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();) {
+        const QString entry = it.next();
+        bool number = false;
+        const pid_t pid = static_cast<pid_t>(it.fileName().toLongLong(&number));
+        if (!number) continue;
+        QFile stat(entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == postmaster) ::kill(pid, signal);
+    }
+    if (signal != SIGSTOP && ::kill(postmaster, signal) != 0) return error_ = "cannot signal the postmaster", false;
+    return true;
+}
+
+bool PostgresCluster::Pause() { return paused_ = SignalAll(SIGSTOP); }
+
+bool PostgresCluster::Resume()
+{
+    paused_ = false;
+    return SignalAll(SIGCONT);
 }
 
 std::string PostgresCluster::Url() const
