@@ -62,6 +62,18 @@ void Labelled(std::string& out, const char* name, const char* help, const char* 
         out += std::string(name) + "{" + label + "=\"" + key + "\"} " + Number(static_cast<double>(value)) + "\n";
 }
 
+// A label's value or a JSON string's text: the backslash and the quote escaped (the world's name
+// is printable ASCII, so nothing else needs it in either).
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 void Buckets(std::string& out, const char* name, const char* help, const Histogram& h)
 {
     Head(out, name, "histogram", help);
@@ -568,6 +580,8 @@ std::string Monitor::Metrics() const
     const ServerStats& stats = server_.stats();
     const Connections& connections = server_.connections();
     std::string out;
+    Head(out, "orvane_world_info", "gauge", "This world's name among the worlds sharing the accounts (world_name).");
+    out += "orvane_world_info{world=\"" + Escaped(server_.worldName()) + "\"} 1\n";
     Gauge(out, "orvane_players_online", "Players in the game (not those on the menus).", server_.world().PlayerCount());
     Gauge(out, "orvane_connections_menus", "Open connections on the menus.", server_.OnMenus());
     Gauge(out, "orvane_connections_open", "Open connections.", connections.Open());
@@ -583,6 +597,9 @@ std::string Monitor::Metrics() const
     Counter(out, "orvane_requests_total", "Requests handled.", static_cast<double>(stats.requests));
     Labelled(out, "orvane_refusals_total", "Requests refused for their account's access level.", "request",
         stats.refusals);
+    Counter(out, "orvane_account_calls_failed_total",
+        "Account calls that failed: the accounts could not be reached, refused, or took longer than accounts_timeout.",
+        static_cast<double>(server_.accounts().Failures()));
     Gauge(out, "orvane_password_checks_pending", "Connections waiting for a password check (queued or hashing).",
         server_.CheckingPasswords());
     Buckets(out, "orvane_tick_seconds", "The world's tick.", stats.tick);
@@ -613,7 +630,8 @@ std::string Monitor::Status() const
     }
     const TlsSettings& tls = server_.connections().Tls();
     const long long uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_).count();
-    return "{\"players_online\":" + std::to_string(world.PlayerCount()) + ",\"menus\":" +
+    return "{\"world_name\":\"" + Escaped(server_.worldName()) + "\",\"players_online\":" +
+           std::to_string(world.PlayerCount()) + ",\"menus\":" +
            std::to_string(server_.OnMenus()) + ",\"version\":\"" + version_ + "\",\"uptime_seconds\":" +
            std::to_string(uptime) + ",\"stopping\":" + (server_.Stopping() ? "true" : "false") + ",\"tls\":\"" +
            TlsModeName(tls.mode) + "\",\"fingerprint\":" + (tls.fingerprint.empty() ? "null" : "\"" + tls.fingerprint + "\"") +

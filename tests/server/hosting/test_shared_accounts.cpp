@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "postgres_cluster.h"
+#include "server_fixture.h"
 #include "server_process.h"
 #include "test_client.h"
 
@@ -45,6 +46,18 @@ std::string Step(TestClient& walker, TestClient& watcher, int dir)
             if (NameOf(*back) == "playerxy") return "refused";
     }
     return "(nothing)";
+}
+
+// The metrics port's pages, as the other server tests read them.
+struct Http : ServerTest {
+    using ServerTest::Get;
+    using ServerTest::Metric;
+};
+
+quint16 MetricsPortOf(const ServerProcess& world)
+{
+    const auto match = QRegularExpression("metrics on 127.0.0.1 port (\\d+)").match(QString::fromStdString(world.Log()));
+    return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
 }
 
 // Logs in and enters the game with the character in slot 1; true when in.
@@ -176,7 +189,7 @@ TEST_F(SharedAccounts, TheSharedDatabaseDownLeavesPlayersPlayingRefusesLoginsAnd
 TEST_F(SharedAccounts, AStalledDatabaseHoldsUpNoOneInTheGameAnswersLoginsWithinTheTimeOutAndComesBack)
 {
     // A short time-out (the smallest the setting takes is 100 ms): the answers below wait for it.
-    ASSERT_TRUE(north.Start(Shared("North", "1000"))) << north.Log();
+    ASSERT_TRUE(north.Start(Shared("North", "1000") + QStringList{"--metrics", "127.0.0.1:0"})) << north.Log();
     ASSERT_TRUE(south.Start(Shared("South", "1000"))) << south.Log();
     TestClient ann(north.Port()), bob(north.Port());
     for (const auto& [client, name, hero] : {std::tuple{&ann, "Ann", "Anna"}, std::tuple{&bob, "Bob", "Bobby"}}) {
@@ -188,6 +201,12 @@ TEST_F(SharedAccounts, AStalledDatabaseHoldsUpNoOneInTheGameAnswersLoginsWithinT
     // An account out of the game, to log in with once the database is back (one login at a time).
     TestClient cy(north.Port());
     ASSERT_EQ(AskOn(cy, {"newaccount", "Cy", "pw"}), "alertmsg|Your account has been created!");
+
+    const quint16 metrics = MetricsPortOf(north);
+    ASSERT_NE(metrics, 0) << north.Log();
+    EXPECT_NE(Http::Get(metrics, "/status").find("\"world_name\":\"North\""), std::string::npos);
+    EXPECT_NE(Http::Get(metrics, "/metrics").find("\norvane_world_info{world=\"North\"} 1\n"), std::string::npos);
+    EXPECT_EQ(Http::Metric(metrics, "orvane_account_calls_failed_total"), 0);
 
     ASSERT_TRUE(cluster.Pause()) << cluster.Error();
     // Logins and new accounts wait on the stalled database, several at once and on both worlds...
@@ -209,6 +228,8 @@ TEST_F(SharedAccounts, AStalledDatabaseHoldsUpNoOneInTheGameAnswersLoginsWithinT
     }
     EXPECT_NE(Step(ann, bob, 0), "(nothing)");
     EXPECT_TRUE(ann.Connected());
+    // Counted for the host: each of this world's four refusals is at least one failed call.
+    EXPECT_GE(Http::Metric(metrics, "orvane_account_calls_failed_total"), 4);
     EXPECT_TRUE(bob.Connected());
 
     // A world stopped while its database is stalled stops by itself (its worker is not stuck).
