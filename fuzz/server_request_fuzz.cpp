@@ -162,7 +162,7 @@ long long fakeNow = 0;
 void Settle(Server& server, std::uint64_t id)
 {
     for (int k = 0; k < 10000; ++k) {
-        const Connection* c = server.Find(id);
+        const Session* c = server.Find(id);
         if (!c || !c->busy) break;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -181,7 +181,7 @@ std::uint64_t Enter(Server& server, SqliteStorage& storage, const char* address,
 {
     socket = new FuzzSocket(address);
     const std::uint64_t id = server.Adopt(socket);
-    Connection* c = server.Find(id);
+    Session* c = server.Find(id);
     auto record = storage.FindAccount(account);
     if (!c || !record) return 0;
     // Privileged requests read the level from the database: it is stored there too.

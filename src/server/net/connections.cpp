@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include "server/net/log.h"
-#include "server/world/replies.h"
 
 namespace orv::server {
 
@@ -255,22 +254,6 @@ int Connections::ConnectionsFrom(const std::optional<std::string>& source) const
     return count;
 }
 
-int Connections::SessionsFrom(const std::string& source) const
-{
-    int count = 0;
-    for (const auto& [id, c] : connections_)
-        count += c->source == source && !c->closing && c->state != SessionState::Connected;
-    return count;
-}
-
-int Connections::PlayersFrom(const std::string& source) const
-{
-    int count = 0;
-    for (const auto& [id, c] : connections_)
-        count += c->source == source && !c->closing && c->state == SessionState::InGame;
-    return count;
-}
-
 void Connections::Wire(Connection& c)
 {
     const std::uint64_t id = c.id;
@@ -297,6 +280,7 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
     const std::uint64_t id = nextId_++;
     auto owned = std::make_unique<Connection>(*this, id, socket, limits_);
     Connection& c = *owned;
+    c.occupant = sink_.Opened(c);
     c.openedAt = c.lastRequestAt = c.lastDeliveryAt = Now();
     const int fromAddress = ConnectionsFrom(c.source);
     connections_.emplace(id, std::move(owned));
@@ -310,7 +294,7 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
         // logs in right after connecting, and a password check under way is never cut.
         Connection* idle = nullptr;
         for (auto& [otherId, other] : connections_)
-            if (otherId != id && !other->closing && !other->busy && other->state == SessionState::Connected &&
+            if (otherId != id && !other->closing && !other->occupant->Waiting() && !other->occupant->LoggedIn() &&
                 (!addressFull || other->source == c.source) && (!idle || other->openedAt < idle->openedAt))
                 idle = other.get();
         if (idle) {
@@ -321,16 +305,17 @@ std::uint64_t Connections::Adopt(QTcpSocket* socket)
         // cannot keep a newcomer out either. Players in the game keep their places.
         Connection* waiting = nullptr;
         for (auto& [otherId, other] : connections_)
-            if (otherId != id && !other->closing && !other->busy && other->state == SessionState::LoggedIn &&
-                (!addressFull || other->source == c.source) && (!waiting || other->loggedInAt < waiting->loggedInAt))
+            if (otherId != id && !other->closing && !other->occupant->Waiting() && other->occupant->LoggedIn() &&
+                !other->occupant->InGame() && (!addressFull || other->source == c.source) &&
+                (!waiting || other->occupant->LoggedInAt() < waiting->occupant->LoggedInAt()))
                 waiting = other.get();
         if (!waiting) {
             ++refused_;
-            c.Send(AlertMsg("The server is full. Please try again in a few minutes."));
+            c.Send(sink_.NoticeText(Notice::ServerFull));
             Close(c, "refused: too many connections");
             return 0;
         }
-        waiting->Send(AlertMsg("The server is full and your place was given to a newcomer. Please log in again."));
+        waiting->Send(sink_.NoticeText(Notice::PlaceGiven));
         Close(*waiting, "dropped: the longest-waiting session on the character screens, to make room");
     }
     return id;
@@ -359,14 +344,16 @@ void Connections::Sweep()
             continue;
         }
         // A password check under way is the server's delay, not the client's.
-        if (c->state == SessionState::Connected && !c->busy && now - c->openedAt >= limits.loginTimeout)
+        const Occupant& session = *c->occupant;
+        if (!session.LoggedIn() && !session.Waiting() && now - c->openedAt >= limits.loginTimeout)
             Close(*c, "timed out: no login within " + Duration(limits.loginTimeout));
         else if (c->partialSince >= 0 && now - c->partialSince >= limits.requestTimeout)
             Close(*c, "timed out: a request unfinished for " + Duration(limits.requestTimeout));
-        else if (c->state == SessionState::LoggedIn && !c->busy && now - c->loggedInAt >= limits.characterScreenTimeout)
+        else if (session.LoggedIn() && !session.InGame() && !session.Waiting() &&
+                 now - session.LoggedInAt() >= limits.characterScreenTimeout)
             Close(*c, "timed out: on the character screens for " + Duration(limits.characterScreenTimeout));
-        else if (c->state == SessionState::InGame && now - c->lastRequestAt >= limits.inGameIdleTimeout) {
-            c->Send(AlertMsg("You were logged out after " + Duration(limits.inGameIdleTimeout) + " without a move."));
+        else if (session.InGame() && now - c->lastRequestAt >= limits.inGameIdleTimeout) {
+            c->Send(sink_.NoticeText(Notice::IdleInGame));
             Close(*c, "timed out: nothing in the game for " + Duration(limits.inGameIdleTimeout));
         } else if (Stalled(*c, now)) {
             // What it was sent will never go out: cut off now, not after the usual grace.
@@ -492,7 +479,7 @@ bool Connections::WayInDecided(Connection& c)
             // The handshake's bytes are taken first: closing with them unread would reset the
             // connection, and the alert could be lost.
             c.socket->readAll();
-            c.Send(AlertMsg(NoEncryptionText));
+            c.Send(sink_.NoticeText(Notice::NoEncryption));
             Close(c, "refused: an encrypted connection, and TLS is off");
             return false;
         }
@@ -506,7 +493,7 @@ bool Connections::WayInDecided(Connection& c)
     ++cameInPlain_;
     if (tls_.mode == TlsMode::Required) {
         c.socket->readAll();
-        c.Send(AlertMsg(OnlyEncryptedText));
+        c.Send(sink_.NoticeText(Notice::OnlyEncrypted));
         Close(c, "refused: a plain connection, and TLS is required");
         return false;
     }
@@ -534,7 +521,7 @@ void Connections::ReadRequests(std::uint64_t id)
     c->resumeScheduled = false;
     if (!WayInDecided(*c)) return;
     const ServerLimits& limits = limits_;
-    while (!c->closing && !c->busy) {
+    while (!c->closing && !c->occupant->Waiting()) {
         if (!c->framer.HasComplete()) {
             // Part of a request waiting for its rest starts the request time-out.
             if (c->framer.Pending().empty())

@@ -1,6 +1,7 @@
 // Connections: listens, keeps one connection per client within its limits, and hands each complete
-// request to the sink it was given. It knows sessions only as far as its limits need them; what a
-// request means is the sink's.
+// request to the sink it was given. It carries bytes and limits only: what a connection is to the
+// game (its session) is the sink's, asked through the connection's Occupant as far as the limits
+// need it.
 #pragma once
 
 #include <QHostAddress>
@@ -23,13 +24,8 @@
 #include "protocol/wire.h"
 #include "server/net/limits.h"
 #include "server/net/tls.h"
-#include "server/rules/character.h"
-#include "server/world/peer.h"
 
 namespace orv::server {
-
-// What a connection may ask for: the menu requests, the character screens, or the game.
-enum class SessionState { Connected, LoggedIn, InGame };
 
 // How a connection came in, known from its first byte.
 enum class WayIn { Undecided, Plain, Tls };
@@ -118,12 +114,25 @@ private:
     bool encryptable_ = false;
 };
 
-class Connection : public Peer {
+// The game's side of a connection (its session, kept by the sink), as far as the limits ask it.
+class Occupant {
+public:
+    virtual ~Occupant() = default;
+    // Logged in: on the character screens or in the game; and since when.
+    virtual bool LoggedIn() const = 0;
+    virtual Millis LoggedInAt() const = 0;
+    virtual bool InGame() const = 0;
+    // Work is under way for it (a password check, an account call): its further requests wait,
+    // and the client's time-outs do not run against it.
+    virtual bool Waiting() const = 0;
+};
+
+class Connection {
 public:
     Connection(Connections& hub, std::uint64_t id, QTcpSocket* socket, const ServerLimits& limits);
 
     // Queues the message; a client that lets more than maxUnsent bytes pile up is dropped.
-    void Send(const std::string& message) override;
+    void Send(const std::string& message);
     // Hands what Send held to the kernel (or to Qt's buffer).
     void Flush();
 
@@ -134,10 +143,7 @@ public:
     const std::string source;  // the address as the limits count it (SourceKey)
     MessageFramer framer;
     RateBucket bucket;
-    SessionState state = SessionState::Connected;
-    std::optional<Account> account;  // while logged in
-    int playerIndex = 0;             // while in the game
-    bool busy = false;               // a password is being checked: its requests wait
+    std::unique_ptr<Occupant> occupant;  // made by the sink as the connection opens; never null after
     bool resumeScheduled = false;    // flood control will read on later
     bool closing = false;
     bool overflowed = false;
@@ -148,7 +154,6 @@ public:
     RateBucket changes{10, 1};  // the budget of requests that store something: a burst, then 1 a second
     std::size_t maxUnsent;
     Millis openedAt = 0;      // for the login time-out
-    Millis loggedInAt = 0;    // for the character screens' time-out
     Millis lastRequestAt = 0; // for the idle time-out in the game
     // Replies handed on (to the kernel or Qt's buffer), how many of them the client had taken at
     // the last look, and when that last grew: a client whose replies do not move is dropped.
@@ -162,10 +167,23 @@ public:
     Millis handshakeSince = 0;  // for the handshake's time-out
 };
 
-// Where the complete requests go, and who is told that a connection closes.
+// What the connections send on their own, in the words of the sink.
+enum class Notice {
+    ServerFull,      // to a newcomer turned away: too many connections
+    PlaceGiven,      // to a session on the character screens closed to make room for a newcomer
+    IdleInGame,      // to a player logged out for sending nothing (ServerLimits::inGameIdleTimeout)
+    OnlyEncrypted,   // to a plain client, when TLS is required
+    NoEncryption,    // to a client that began a TLS handshake, when TLS is off (in plain text)
+};
+
+// Where the complete requests go, and who is told that a connection opens or closes.
 class RequestSink {
 public:
     virtual ~RequestSink() = default;
+    // The game's side of a connection just taken on, before its limits are looked at.
+    virtual std::unique_ptr<Occupant> Opened(Connection& c) = 0;
+    // The whole message (framed) the connections send a client for the notice.
+    virtual std::string NoticeText(Notice notice) = 0;
     // One complete, non-empty request, taken within the connection's limits.
     virtual void Request(Connection& c, std::string_view message) = 0;
     // The connection is closing (by either side): its session ends now. What it was sent before
@@ -194,9 +212,6 @@ public:
     // The ways in from now on (before Listen); without a call, plain text only.
     void UseTls(const TlsSettings& tls);
     const TlsSettings& Tls() const { return tls_; }
-    // The connections from that source (SourceKey) that are logged in, and those in the game.
-    int SessionsFrom(const std::string& source) const;
-    int PlayersFrom(const std::string& source) const;
 
     Connection* Find(std::uint64_t id);
     // Closes the connection after what was sent to it has gone out; takes effect after this event.

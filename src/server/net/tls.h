@@ -25,10 +25,6 @@ const char* TlsModeName(TlsMode mode);
 // The first byte of a TLS handshake; no text request can begin with it.
 constexpr char TlsRecordByte = 22;
 
-// The alerts that tell a client it came in the wrong way.
-inline constexpr const char* OnlyEncryptedText = "This server accepts only encrypted connections. Please update your game.";
-inline constexpr const char* NoEncryptionText = "This server does not accept encrypted connections.";
-
 struct TlsSettings {
     TlsMode mode = TlsMode::Off;
     QSslConfiguration configuration;  // with the identity, when mode is not Off

@@ -25,10 +25,10 @@ void Counted(Server& s, std::string_view request, const char* result)
 
 // Attempts on an account are counted per address as well: strangers' failures never slow down
 // the owner at another address.
-std::string AttemptKey(const std::string& name, const Connection& c) { return FoldCase(name) + " from " + c.source; }
+std::string AttemptKey(const std::string& name, const Session& c) { return FoldCase(name) + " from " + c.source; }
 
 // Attempts slow down per account and address, and per address.
-bool Throttled(Server& s, Connection& c, std::string_view request, const std::string& key)
+bool Throttled(Server& s, Session& c, std::string_view request, const std::string& key)
 {
     const Millis now = s.Now();
     const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.source, now));
@@ -42,7 +42,7 @@ bool Throttled(Server& s, Connection& c, std::string_view request, const std::st
 
 // Password work from one address, and successful logins to one account, within their rates: each
 // costs a full hash, so neither a flood of right passwords nor of wrong ones holds the cores.
-bool TooManyLogins(Server& s, Connection& c, std::string_view request, const std::string& name)
+bool TooManyLogins(Server& s, Session& c, std::string_view request, const std::string& name)
 {
     const Millis now = s.Now();
     const Millis wait = std::max(s.AddressLogins(c.source).WaitFor(now), s.AccountLogins(name).WaitFor(now));
@@ -54,7 +54,7 @@ bool TooManyLogins(Server& s, Connection& c, std::string_view request, const std
     return true;
 }
 
-bool TooManySessions(Server& s, Connection& c, std::string_view request)
+bool TooManySessions(Server& s, Session& c, std::string_view request)
 {
     if (s.SessionsFrom(c.source) < s.limits().maxSessionsPerAddress) return false;
     Counted(s, request, "refused");
@@ -67,24 +67,24 @@ bool TooManySessions(Server& s, Connection& c, std::string_view request)
 // go on. A job whose connection closes before it runs is dropped. False, with the player told,
 // when the hashing is full.
 template <class Submit, class Answer>
-bool StartHashing(Server& s, Connection& c, std::string_view request, Submit submit, Answer answer)
+bool StartHashing(Server& s, Session& c, std::string_view request, Submit submit, Answer answer)
 {
     const std::uint64_t id = c.id;
     auto wanted = [&s, id] {
-        const Connection* c = s.Find(id);
-        return c && !c->closing;
+        const Session* c = s.Find(id);
+        return c && !c->Closing();
     };
     auto done = [&s, id, request, answer](auto result) {
-        Connection* c = s.Find(id);
-        if (!c || c->closing) return;
+        Session* c = s.Find(id);
+        if (!c || c->Closing()) return;
         c->busy = false;
         Guarded(s, *c, request, [&] { answer(*c, result); });
         s.Pump(id);
     };
     // Pushed out of the queue of password work by a newcomer from a less busy address.
     auto pushedOut = [&s, id, request] {
-        Connection* c = s.Find(id);
-        if (!c || c->closing) return;
+        Session* c = s.Find(id);
+        if (!c || c->Closing()) return;
         c->busy = false;
         Counted(s, request, "busy");
         Refuse(*c, request, Busy);
@@ -110,7 +110,7 @@ struct Current {
 // starts. The answer runs only when the password matched and the account is still the one checked
 // (not another one made under its name meanwhile); a weaker stored hash is replaced first.
 template <class Answer>
-void CheckAccountPassword(Server& s, Connection& c, std::string_view request, const std::string& key,
+void CheckAccountPassword(Server& s, Session& c, std::string_view request, const std::string& key,
     const std::optional<Account>& account, std::string_view password, Answer answer)
 {
     const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
@@ -121,7 +121,7 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
             return s.passwords().Verify(
                 c.source, hash, std::string(password), std::move(wanted), std::move(done), std::move(pushedOut));
         },
-        [&s, request, key, accountId, checkedKey, answer](Connection& c, const Checked& checked) {
+        [&s, request, key, accountId, checkedKey, answer](Session& c, const Checked& checked) {
             if (!checked.matches) {
                 Counted(s, request, "wrong");
                 return Refuse(c, request, WrongLogin);
@@ -141,14 +141,14 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
                                  store.IsBanned(BanKind::Address, address);
                     return now;
                 },
-                [&s, request, answer](Connection& c, const Current& now) {
+                [&s, request, answer](Session& c, const Current& now) {
                     if (!now.account) {
                         Counted(s, request, "wrong");
                         return Refuse(c, request, WrongLogin);
                     }
                     answer(c, *now.account, now.banned);
                 },
-                [&s, request, key](Connection& c) {
+                [&s, request, key](Session& c) {
                     s.accountThrottle().Success(key);
                     s.addressThrottle().Refund(c.source);
                     Counted(s, request, "unavailable");
@@ -160,7 +160,7 @@ void CheckAccountPassword(Server& s, Connection& c, std::string_view request, co
 
 // An attempt counts from the moment it is taken on, before its account is even looked up, so
 // that guesses sent at once are slowed down as they arrive.
-void CountAttempt(Server& s, const Connection& c, const std::string& key)
+void CountAttempt(Server& s, const Session& c, const std::string& key)
 {
     s.AddressLogins(c.source).Take(s.Now());
     s.accountThrottle().Attempt(key, s.Now());
@@ -170,12 +170,12 @@ void CountAttempt(Server& s, const Connection& c, const std::string& key)
 // Looks the account up by name on the worker, then goes on with it (none: no such account).
 // An attempt the accounts could not answer is no guess: it is not held against the account.
 template <class Answer>
-void FindThen(Server& s, Connection& c, std::string_view request, const std::string& name, Answer answer,
+void FindThen(Server& s, Session& c, std::string_view request, const std::string& name, Answer answer,
     const std::string& key = {})
 {
     AccountCall<std::optional<Account>>(
         s, c, request, [name](AccountStore& store) { return store.FindAccount(name); }, answer,
-        [&s, request, key](Connection& c) {
+        [&s, request, key](Session& c) {
             if (!key.empty()) {
                 s.accountThrottle().Success(key);
                 s.addressThrottle().Refund(c.source);
@@ -187,7 +187,7 @@ void FindThen(Server& s, Connection& c, std::string_view request, const std::str
 
 }  // namespace
 
-void HandleNewAccount(Server& s, Connection& c, const Fields& f)
+void HandleNewAccount(Server& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto password = f.Text(2);
@@ -201,7 +201,7 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
     if (s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600)).WaitFor(s.Now()) > 0)
         return Refuse(c, "newaccount", "Too many new accounts from your address. Please try again later.");
 
-    FindThen(s, c, "newaccount", trimmed, [&s, trimmed, password = std::string(*password)](Connection& c, const std::optional<Account>& taken) {
+    FindThen(s, c, "newaccount", trimmed, [&s, trimmed, password = std::string(*password)](Session& c, const std::optional<Account>& taken) {
         const ServerLimits& limits = s.limits();
         RateBucket& made = s.newAccounts().Touch(c.source, RateBucket(limits.newAccountBurst, limits.newAccountsPerHour / 3600));
         if (made.WaitFor(s.Now()) > 0)
@@ -214,12 +214,12 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
             [&](auto wanted, auto done, auto pushedOut) {
                 return s.passwords().Hash(c.source, password, std::move(wanted), std::move(done), std::move(pushedOut));
             },
-            [&s, trimmed](Connection& c, const std::optional<std::string>& hash) {
+            [&s, trimmed](Session& c, const std::optional<std::string>& hash) {
                 if (!hash) return Refuse(c, "newaccount", "The server could not create your account. Please try again.");
                 AccountCall<AddResult>(
                     s, c, "newaccount",
                     [trimmed, hash = *hash](AccountStore& store) { return store.AddAccount(trimmed, hash); },
-                    [trimmed](Connection& c, AddResult added) {
+                    [trimmed](Session& c, AddResult added) {
                         if (added == AddResult::NameTaken)
                             return Refuse(c, "newaccount", "Sorry, that account name is already taken.");
                         Log("connection " + std::to_string(c.id) + ": account " + trimmed + " created");
@@ -230,7 +230,7 @@ void HandleNewAccount(Server& s, Connection& c, const Fields& f)
     });
 }
 
-void HandleDelAccount(Server& s, Connection& c, const Fields& f)
+void HandleDelAccount(Server& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto password = f.Text(2);
@@ -241,22 +241,22 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     if (Throttled(s, c, "delaccount", key) || TooManyLogins(s, c, "delaccount", trimmed)) return;
     CountAttempt(s, c, key);
 
-    FindThen(s, c, "delaccount", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
-        CheckAccountPassword(s, c, "delaccount", key, found, password, [&s](Connection& c, const Account& account, bool) {
-            const auto inUse = [&s](const Connection& c, long long id) {
+    FindThen(s, c, "delaccount", trimmed, [&s, key, password = std::string(*password)](Session& c, const std::optional<Account>& found) {
+        CheckAccountPassword(s, c, "delaccount", key, found, password, [&s](Session& c, const Account& account, bool) {
+            const auto inUse = [&s](const Session& c, long long id) {
                 return s.InSession(id) && !(c.account && c.account->id == id);
             };
             if (inUse(c, account.id)) return Refuse(c, "delaccount", "That account is in use. Log out of it first.");
             AccountCall<AccountDeleted>(
                 s, c, "delaccount",
                 [id = account.id, world = s.worldName()](AccountStore& store) { return store.DeleteAccount(id, world); },
-                [&s, account](Connection& c, AccountDeleted result) {
+                [&s, account](Session& c, AccountDeleted result) {
                     if (result == AccountDeleted::NoAccount) return Refuse(c, "delaccount", WrongLogin);
                     if (result == AccountDeleted::HeldElsewhere)
                         return Refuse(c, "delaccount",
                             "This account still has characters on another world. Delete them there first.");
                     // A login on another connection may have come in meanwhile: it ends too.
-                    if (Connection* other = s.SessionOf(account.id); other && other != &c) {
+                    if (Session* other = s.SessionOf(account.id); other && other != &c) {
                         other->Send(AlertMsg("Your account has been deleted."));
                         s.Close(*other, "its account was deleted");
                         s.EndSession(*other);
@@ -271,7 +271,7 @@ void HandleDelAccount(Server& s, Connection& c, const Fields& f)
     }, key);
 }
 
-void HandleLogin(Server& s, Connection& c, const Fields& f)
+void HandleLogin(Server& s, Session& c, const Fields& f)
 {
     const auto major = f.Num<long long>(3), minor = f.Num<long long>(4), revision = f.Num<long long>(5);
     if (major != VersionMajor || minor != VersionMinor || revision != VersionRevision) {
@@ -293,8 +293,8 @@ void HandleLogin(Server& s, Connection& c, const Fields& f)
         return;
     CountAttempt(s, c, key);
 
-    FindThen(s, c, "login", trimmed, [&s, key, password = std::string(*password)](Connection& c, const std::optional<Account>& found) {
-        CheckAccountPassword(s, c, "login", key, found, password, [&s](Connection& c, const Account& account, bool banned) {
+    FindThen(s, c, "login", trimmed, [&s, key, password = std::string(*password)](Session& c, const std::optional<Account>& found) {
+        CheckAccountPassword(s, c, "login", key, found, password, [&s](Session& c, const Account& account, bool banned) {
             const auto refuse = [&](const std::string& text) {
                 Counted(s, "login", "refused");
                 Refuse(c, "login", text);

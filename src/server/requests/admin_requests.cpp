@@ -17,13 +17,13 @@ std::string ChatLine(std::string_view text, int colour)
     return MessageBuilder("playermsg").Text(text).Number(colour).Finish();
 }
 
-std::string PlayerName(Server& s, const Connection& c)
+std::string PlayerName(Server& s, const Session& c)
 {
     const Player* p = s.world().At(c.playerIndex);
     return p ? p->character.name : std::string();
 }
 
-void Audited(Server& s, const Connection& c, const std::string& what, const std::string& run)
+void Audited(Server& s, const Session& c, const std::string& what, const std::string& run)
 {
     const std::string who = (c.account ? c.account->name : std::string("?")) + " (" + PlayerName(s, c) + ")";
     AuditEntry entry;
@@ -44,17 +44,17 @@ bool PlainNumber(std::string_view text)
 
 namespace {
 
-void Tell(Connection& c, std::string_view text, int colour = ColourYellow) { c.Send(ChatLine(text, colour)); }
+void Tell(Session& c, std::string_view text, int colour = ColourYellow) { c.Send(ChatLine(text, colour)); }
 
-const Player* Self(Server& s, const Connection& c) { return s.world().At(c.playerIndex); }
+const Player* Self(Server& s, const Session& c) { return s.world().At(c.playerIndex); }
 
-int Access(const Connection& c) { return c.account ? c.account->access : AccessPlayer; }
+int Access(const Session& c) { return c.account ? c.account->access : AccessPlayer; }
 
 // An administrative request whose account call failed: a chat line, as for every refusal in the game.
-void TellTryLater(Connection& c) { Tell(c, AccountsTryLater, ColourRed); }
+void TellTryLater(Session& c) { Tell(c, AccountsTryLater, ColourRed); }
 
 // The player in the game named by field 1, or 0 with the refusal told.
-int Target(Server& s, Connection& c, const Fields& f)
+int Target(Server& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const int index = name ? s.world().IndexOf(TrimSpaces(*name)) : 0;
@@ -62,17 +62,17 @@ int Target(Server& s, Connection& c, const Fields& f)
     return index;
 }
 
-Connection* ConnectionOf(Server& s, int index)
+Session* SessionAt(Server& s, int index)
 {
     const Player* p = s.world().At(index);
-    return p ? dynamic_cast<Connection*>(p->peer) : nullptr;
+    return p ? dynamic_cast<Session*>(p->peer) : nullptr;
 }
 
 // Kicking and banning reach only those below the sender's own level: the sender's as stored now
 // (read before every privileged request), the target's as its session last read it.
-bool Outranks(Server& s, Connection& c, int target)
+bool Outranks(Server& s, Session& c, int target)
 {
-    const Connection* other = ConnectionOf(s, target);
+    const Session* other = SessionAt(s, target);
     if (other && other->account && other->account->access < Access(c)) return true;
     Tell(c, "You cannot do that to a player of your level or above.", ColourRed);
     return false;
@@ -93,14 +93,14 @@ bool Printable(std::string_view text)
 
 }  // namespace
 
-void HandleRequestLocation(Server& s, Connection& c, const Fields&)
+void HandleRequestLocation(Server& s, Session& c, const Fields&)
 {
     if (const Player* me = Self(s, c))
         Tell(c, "Map: " + std::to_string(me->character.map) + ", X: " + std::to_string(me->character.x) +
                     ", Y: " + std::to_string(me->character.y));
 }
 
-void HandleWarpMeTo(Server& s, Connection& c, const Fields& f)
+void HandleWarpMeTo(Server& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || target == c.playerIndex) return;
@@ -109,14 +109,14 @@ void HandleWarpMeTo(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "WARPMETO " + to.name + ": " + Place(to));
 }
 
-void HandleWarpToMe(Server& s, Connection& c, const Fields& f)
+void HandleWarpToMe(Server& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || target == c.playerIndex) return;
     const Character me = Self(s, c)->character;
     const std::string name = s.world().At(target)->character.name;
     if (!s.world().Warp(target, me.map, me.x, me.y)) return;
-    if (Connection* other = ConnectionOf(s, target))
+    if (Session* other = SessionAt(s, target))
         Tell(*other, "You have been summoned by " + me.name + ".", ColourLime);
     Tell(c, name + " has been warped to you.", ColourLime);
     Audited(s, c, "WARPTOME " + name + ": " + Place(me));
@@ -124,7 +124,7 @@ void HandleWarpToMe(Server& s, Connection& c, const Fields& f)
 
 // A new map for the map editor: empty, stored, with a revision above every map's, so no client's
 // cache of another world's map of that number is taken for it.
-void CreateMap(Server& s, Connection& c, int number)
+void CreateMap(Server& s, Session& c, int number)
 {
     Long revision = 0;
     for (const auto& [n, map] : s.world().Definitions().maps) revision = std::max(revision, map.Revision);
@@ -142,7 +142,7 @@ void CreateMap(Server& s, Connection& c, int number)
     Audited(s, c, "WARPTO " + std::to_string(number) + ": created map " + std::to_string(number));
 }
 
-void HandleWarpTo(Server& s, Connection& c, const Fields& f)
+void HandleWarpTo(Server& s, Session& c, const Fields& f)
 {
     const auto map = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
     const Player* me = Self(s, c);
@@ -155,7 +155,7 @@ void HandleWarpTo(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "WARPTO " + std::to_string(number), "WARPTO");
 }
 
-void HandleSetSprite(Server& s, Connection& c, const Fields& f)
+void HandleSetSprite(Server& s, Session& c, const Fields& f)
 {
     const auto sprite = PlainNumber(f.Text(1).value_or("")) ? f.Num<Integer>(1) : std::nullopt;
     if (!sprite || *sprite < 0) return Tell(c, "That is not a sprite number.", ColourRed);
@@ -163,14 +163,14 @@ void HandleSetSprite(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "SETSPRITE " + std::to_string(*sprite));
 }
 
-void HandleMapReport(Server& s, Connection& c, const Fields&)
+void HandleMapReport(Server& s, Session& c, const Fields&)
 {
     const auto& maps = s.world().Definitions().maps;
     Tell(c, "Maps: " + std::to_string(maps.size()) + " of " + std::to_string(MaxMaps) + " in use.");
     for (const auto& [number, map] : maps) Tell(c, std::to_string(number) + ": " + map.Name.Trimmed());
 }
 
-void HandleMapRespawn(Server& s, Connection& c, const Fields&)
+void HandleMapRespawn(Server& s, Session& c, const Fields&)
 {
     const Player* me = Self(s, c);
     if (!me) return;
@@ -180,7 +180,7 @@ void HandleMapRespawn(Server& s, Connection& c, const Fields&)
     Audited(s, c, "MAPRESPAWN " + std::to_string(map));
 }
 
-void HandleSetMotd(Server& s, Connection& c, const Fields& f)
+void HandleSetMotd(Server& s, Session& c, const Fields& f)
 {
     const auto text = f.Text(1);
     if (!text || text->size() > 200 || !Printable(*text))
@@ -190,7 +190,7 @@ void HandleSetMotd(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "SETMOTD " + std::string(*text));
 }
 
-void SendMotd(Server& s, Connection& c)
+void SendMotd(Server& s, Session& c)
 {
     const std::string motd = s.storage().Motd();
     if (motd.empty()) return;
@@ -213,12 +213,12 @@ void SendMotd(Server& s, Connection& c)
     for (std::size_t k = 1; k < lines.size(); ++k) Tell(c, lines[k], ColourLime);
 }
 
-void HandleKickPlayer(Server& s, Connection& c, const Fields& f)
+void HandleKickPlayer(Server& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || !Outranks(s, c, target)) return;
     const std::string name = s.world().At(target)->character.name;
-    Connection* other = ConnectionOf(s, target);
+    Session* other = SessionAt(s, target);
     if (!other) return;
     s.world().SendToAll(ChatLine(name + " has been kicked by " + PlayerName(s, c) + ".", ColourFuchsia));
     other->Send(AlertMsg("You have been kicked by " + PlayerName(s, c) + "."));
@@ -226,12 +226,12 @@ void HandleKickPlayer(Server& s, Connection& c, const Fields& f)
     Audited(s, c, "KICKPLAYER " + name);
 }
 
-void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
+void HandleBanPlayer(Server& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || !Outranks(s, c, target)) return;
     const std::string name = s.world().At(target)->character.name;
-    Connection* other = ConnectionOf(s, target);
+    Session* other = SessionAt(s, target);
     if (!other || !other->account) return;
     const std::string by = c.account ? c.account->name : std::string();
     // Closing ends the target's session: what is written afterwards is copied first.
@@ -242,7 +242,7 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
     // household, loopback) is not banned: that would lock them out too.
     bool shared = false;
     for (int i = 1; i <= MaxPlayers && !shared; ++i)
-        if (const Connection* each = i == target ? nullptr : ConnectionOf(s, i)) shared = each->source == address;
+        if (const Session* each = i == target ? nullptr : SessionAt(s, i)) shared = each->source == address;
     const std::uint64_t otherId = other->id;
     std::vector<Ban> bans;
     bans.push_back(Ban{BanKind::Account, FoldCase(account), by});
@@ -253,9 +253,9 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
             for (const Ban& ban : bans) store.AddBan(ban);
             return true;
         },
-        [&s, name, account, address, shared, otherId](Connection& c, bool) {
+        [&s, name, account, address, shared, otherId](Session& c, bool) {
             s.world().SendToAll(ChatLine(name + " has been banned by " + PlayerName(s, c) + ".", ColourFuchsia));
-            if (Connection* other = s.Find(otherId); other && !other->closing) {
+            if (Session* other = s.Find(otherId); other && !other->Closing()) {
                 other->Send(AlertMsg("You have been banned by " + PlayerName(s, c) + "."));
                 s.Close(*other, "banned by " + PlayerName(s, c));
             }
@@ -268,11 +268,11 @@ void HandleBanPlayer(Server& s, Connection& c, const Fields& f)
         TellTryLater);
 }
 
-void HandleBanList(Server& s, Connection& c, const Fields&)
+void HandleBanList(Server& s, Session& c, const Fields&)
 {
     AccountCall<std::vector<Ban>>(
         s, c, "BANLIST", [](AccountStore& store) { return store.Bans(); },
-        [](Connection& c, const std::vector<Ban>& bans) {
+        [](Session& c, const std::vector<Ban>& bans) {
             if (bans.empty()) return Tell(c, "Nobody is banned.");
             int n = 1;
             for (const Ban& ban : bans)
@@ -282,7 +282,7 @@ void HandleBanList(Server& s, Connection& c, const Fields&)
         TellTryLater);
 }
 
-void HandleBanDestroy(Server& s, Connection& c, const Fields&)
+void HandleBanDestroy(Server& s, Session& c, const Fields&)
 {
     AccountCall<bool>(
         s, c, "BANDESTROY",
@@ -290,14 +290,14 @@ void HandleBanDestroy(Server& s, Connection& c, const Fields&)
             store.ClearBans();
             return true;
         },
-        [&s](Connection& c, bool) {
+        [&s](Session& c, bool) {
             Tell(c, "Ban list destroyed.", ColourLime);
             Audited(s, c, "BANDESTROY");
         },
         TellTryLater);
 }
 
-void HandleSetAccess(Server& s, Connection& c, const Fields& f)
+void HandleSetAccess(Server& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto level = PlainNumber(f.Text(2).value_or("")) ? f.Num<long long>(2) : std::nullopt;
@@ -322,12 +322,12 @@ void HandleSetAccess(Server& s, Connection& c, const Fields& f)
             if (out.allowed) store.SetAccess(out.account->name, wanted);
             return out;
         },
-        [&s, characterName, wanted](Connection& c, const Outcome& out) {
+        [&s, characterName, wanted](Session& c, const Outcome& out) {
             if (!out.account) return Tell(c, "There is no character of that name.", ColourRed);
             if (!out.allowed) return Tell(c, "You cannot set an access level as high as your own.", ColourRed);
             // The account's session follows at once, whichever character it plays, or on the
             // character screens; every privileged request reads the stored level again.
-            if (Connection* other = s.SessionOf(out.account->id)) {
+            if (Session* other = s.SessionOf(out.account->id)) {
                 other->account->access = wanted;
                 if (other->state == SessionState::InGame) {
                     s.world().SetAccess(other->playerIndex, wanted);

@@ -21,7 +21,7 @@ constexpr const char* StoringBusy = "The server is busy. Please try again in a m
 // then `answer` on the connection, if it is still there; its requests wait meanwhile. The answer
 // comes after the job's own commit. Without a writer, both at once.
 template <class Job, class Answer>
-void Stored(Server& s, Connection& c, std::string_view request, Job job, Answer answer)
+void Stored(Server& s, Session& c, std::string_view request, Job job, Answer answer)
 {
     WorldWriter* writer = s.writer();
     if (!writer) {
@@ -30,8 +30,8 @@ void Stored(Server& s, Connection& c, std::string_view request, Job job, Answer 
     }
     const std::uint64_t id = c.id;
     writer->Ask(std::move(job), [&s, id, request, answer] {
-        Connection* c = s.Find(id);
-        if (!c || c->closing) return;
+        Session* c = s.Find(id);
+        if (!c || c->Closing()) return;
         c->busy = false;
         Guarded(s, *c, request, [&] { answer(*c); });
         s.Pump(id);
@@ -41,12 +41,12 @@ void Stored(Server& s, Connection& c, std::string_view request, Job job, Answer 
 
 }  // namespace
 
-void HandleGetClasses(Server& s, Connection& c, const Fields&)
+void HandleGetClasses(Server& s, Session& c, const Fields&)
 {
     c.Send(ClassList("newcharclasses", s.world().Definitions()));
 }
 
-void HandleAddChar(Server& s, Connection& c, const Fields& f)
+void HandleAddChar(Server& s, Session& c, const Fields& f)
 {
     const World& world = s.world().Definitions();
     const auto name = f.Text(1);
@@ -76,7 +76,7 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
             store.HoldsCharacters(id, world, true);
             return true;
         },
-        [&s, out](Connection& c, bool) {
+        [&s, out](Session& c, bool) {
             if (!c.account) return;
             const long long accountId = c.account->id;
             Stored(s, c, "addchar",
@@ -84,7 +84,7 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
                     out->result = storage.AddCharacter(accountId, out->created);
                     if (out->result == AddResult::Added) out->characters = storage.Characters(accountId);
                 },
-                [&s, out](Connection& c) {
+                [&s, out](Session& c) {
                     switch (out->result) {
                     case AddResult::NameTaken:
                         return Refuse(c, "addchar", "Sorry, that name is already taken by another character.");
@@ -100,7 +100,7 @@ void HandleAddChar(Server& s, Connection& c, const Fields& f)
         });
 }
 
-void HandleDelChar(Server& s, Connection& c, const Fields& f)
+void HandleDelChar(Server& s, Session& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "delchar", BadSlot);
@@ -117,7 +117,7 @@ void HandleDelChar(Server& s, Connection& c, const Fields& f)
             out->deleted = storage.DeleteCharacter(accountId, number);
             if (out->deleted) out->characters = storage.Characters(accountId);
         },
-        [&s, out, number](Connection& c) {
+        [&s, out, number](Session& c) {
             if (!out->deleted) return Refuse(c, "delchar", "There is no character in this slot.");
             Log("connection " + std::to_string(c.id) + ": character in slot " + std::to_string(number) + " of " +
                 (c.account ? c.account->name : std::string()) + " deleted");
@@ -135,7 +135,7 @@ void HandleDelChar(Server& s, Connection& c, const Fields& f)
         });
 }
 
-void HandleUseChar(Server& s, Connection& c, const Fields& f)
+void HandleUseChar(Server& s, Session& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "usechar", BadSlot);
@@ -146,7 +146,7 @@ void HandleUseChar(Server& s, Connection& c, const Fields& f)
     const long long accountId = c.account->id;
     const int number = static_cast<int>(*slot);
     Stored(s, c, "usechar", [characters, accountId](Storage& storage) { *characters = storage.Characters(accountId); },
-        [&s, characters, number](Connection& c) {
+        [&s, characters, number](Session& c) {
             if (c.state != SessionState::LoggedIn || !c.account) return;
             if (s.PlayersFrom(c.source) >= s.limits().maxPlayersPerAddress)
                 return Refuse(c, "usechar", TooManyPlayers);

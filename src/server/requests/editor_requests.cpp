@@ -111,42 +111,42 @@ struct DefinitionKind<SpellRec> {
     static constexpr auto Replace = &GameWorld::ReplaceSpell;
 };
 
-void Refuse(Connection& c, std::string_view what)
+void Refuse(Session& c, std::string_view what)
 {
     c.Send(ChatLine("The " + std::string(what) + " was not saved: it does not fit.", ColourRed));
 }
 
 }  // namespace
 
-void HandleRequestEditMap(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("editmap").Finish()); }
-void HandleRequestEditItem(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("itemeditor").Finish()); }
-void HandleRequestEditNpc(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("npceditor").Finish()); }
-void HandleRequestEditShop(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("shopeditor").Finish()); }
-void HandleRequestEditSpell(Server&, Connection& c, const Fields&) { c.Send(MessageBuilder("spelleditor").Finish()); }
+void HandleRequestEditMap(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("editmap").Finish()); }
+void HandleRequestEditItem(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("itemeditor").Finish()); }
+void HandleRequestEditNpc(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("npceditor").Finish()); }
+void HandleRequestEditShop(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("shopeditor").Finish()); }
+void HandleRequestEditSpell(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("spelleditor").Finish()); }
 
-void HandleEditItem(Server& s, Connection& c, const Fields& f)
+void HandleEditItem(Server& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxItems)) c.Send(Whole<ItemLayout>("edititem", *n, s.world().Definitions().items[*n]));
 }
 
-void HandleEditNpc(Server& s, Connection& c, const Fields& f)
+void HandleEditNpc(Server& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxNpcs)) c.Send(Whole<NpcLayout>("editnpc", *n, s.world().Definitions().npcs[*n]));
 }
 
-void HandleEditShop(Server& s, Connection& c, const Fields& f)
+void HandleEditShop(Server& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxShops)) c.Send(Whole<ShopLayout>("editshop", *n, s.world().Definitions().shops[*n]));
 }
 
-void HandleEditSpell(Server& s, Connection& c, const Fields& f)
+void HandleEditSpell(Server& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxSpells))
         c.Send(Whole<SpellLayout>("editspell", *n, s.world().Definitions().spells[*n]));
 }
 
 template <class Record>
-void HandleSaveDefinition(Server& s, Connection& c, const Fields& f)
+void HandleSaveDefinition(Server& s, Session& c, const Fields& f)
 {
     using Kind = DefinitionKind<Record>;
     const auto n = DefinitionNumber(f, Kind::Highest);
@@ -157,12 +157,12 @@ void HandleSaveDefinition(Server& s, Connection& c, const Fields& f)
     (s.world().*Kind::Replace)(*n, record);
     Audited(s, c, std::string(Kind::Request) + " " + std::to_string(*n) + " " + record.Name.Trimmed());
 }
-template void HandleSaveDefinition<ItemRec>(Server&, Connection&, const Fields&);
-template void HandleSaveDefinition<NpcRec>(Server&, Connection&, const Fields&);
-template void HandleSaveDefinition<ShopRec>(Server&, Connection&, const Fields&);
-template void HandleSaveDefinition<SpellRec>(Server&, Connection&, const Fields&);
+template void HandleSaveDefinition<ItemRec>(Server&, Session&, const Fields&);
+template void HandleSaveDefinition<NpcRec>(Server&, Session&, const Fields&);
+template void HandleSaveDefinition<ShopRec>(Server&, Session&, const Fields&);
+template void HandleSaveDefinition<SpellRec>(Server&, Session&, const Fields&);
 
-void HandleMapData(Server& s, Connection& c, const Fields& f)
+void HandleMapData(Server& s, Session& c, const Fields& f)
 {
     const Player* me = s.world().At(c.playerIndex);
     if (!me) return;

@@ -86,14 +86,14 @@ constexpr std::array kRequests = {
 // waits for the stored one (read on the account worker), so that a change made meanwhile (by an
 // administrator of any world, or by --grant-access) counts at once; the session and its player
 // follow it.
-void FollowAccess(Server& server, Connection& c, int access)
+void FollowAccess(Server& server, Session& c, int access)
 {
     if (!c.account || access == c.account->access) return;
     c.account->access = access;
     if (c.state == SessionState::InGame) server.world().SetAccess(c.playerIndex, access);
 }
 
-void RunAllowed(Server& server, Connection& c, const RequestEntry& entry, const Fields& f, int access)
+void RunAllowed(Server& server, Session& c, const RequestEntry& entry, const Fields& f, int access)
 {
     if (access < entry.minAccess) {
         ++server.stats().refusals[std::string(entry.name)];
@@ -115,7 +115,7 @@ const RequestEntry* Lookup(std::string_view name)
 
 }  // namespace
 
-void Refuse(Connection& c, std::string_view request, const std::string& text)
+void Refuse(Session& c, std::string_view request, const std::string& text)
 {
     Log("connection " + std::to_string(c.id) + ": refused " + std::string(request) + ": " + text);
     c.Send(AlertMsg(text));
@@ -123,7 +123,7 @@ void Refuse(Connection& c, std::string_view request, const std::string& text)
 
 std::span<const RequestEntry> RequestTable() { return kRequests; }
 
-void Dispatch(Server& server, Connection& c, std::string_view message)
+void Dispatch(Server& server, Session& c, std::string_view message)
 {
     const Fields f(message);
     const RequestEntry* entry = Lookup(f.Name());
@@ -145,18 +145,18 @@ void Dispatch(Server& server, Connection& c, std::string_view message)
             const auto stored = store.FindAccountById(accountId);
             return stored ? stored->access : AccessPlayer;
         },
-        [&server, entry, message = std::string(message)](Connection& c, int access) {
+        [&server, entry, message = std::string(message)](Session& c, int access) {
             FollowAccess(server, c, access);
             RunAllowed(server, c, *entry, Fields(message), access);
         },
-        [entry](Connection& c) {
+        [entry](Session& c) {
             Log("connection " + std::to_string(c.id) + ": refused " + std::string(entry->name) +
                 ": the accounts cannot be reached");
             c.Send(ChatLine(AccountsTryLater, ColourRed));
         });
 }
 
-void Guarded(Server& server, Connection& c, std::string_view request, const std::function<void()>& step)
+void Guarded(Server& server, Session& c, std::string_view request, const std::function<void()>& step)
 {
     try {
         step();

@@ -43,7 +43,8 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
       newAccounts_(options.limits.maxAttemptEntries),
       worldName_(options.worldName),
       accounts_(std::make_unique<AccountCalls>(this, AccountsOpener(storage, options), options.accountsTimeout)),
-      logins_(options.limits.maxAttemptEntries)
+      logins_(options.limits.maxAttemptEntries),
+      sessions_(connections_, world_)
 {
     connections_.UseTls(options.tls);
     connect(&tick_, &QTimer::timeout, this, [this] {
@@ -70,7 +71,8 @@ Server::Server(Storage& storage, World world, const ServerOptions& options)
         connections_.SetSeal([this]() -> HeldBatch {
             WorldWriter::Sealed sealed = writer_->Seal();
             if (!sealed.ticket || sealed.everyone) return {sealed.ticket, nullptr};
-            return {sealed.ticket, [this, ids = std::move(sealed.characters)](const Connection& c) {
+            return {sealed.ticket, [this, ids = std::move(sealed.characters)](const Connection& connection) {
+                const Session& c = Session::Of(connection);
                 const Player* p = c.state == SessionState::InGame ? world_.At(c.playerIndex) : nullptr;
                 return p && std::find(ids.begin(), ids.end(), p->character.id) != ids.end();
             }};
@@ -110,10 +112,10 @@ void Server::Failed(const std::string& cause)
         Shutdown([] {});
 }
 
-bool Server::MayStore(Connection& c)
+bool Server::MayStore(Session& c)
 {
     const Millis now = Now();
-    if (!c.changes.Take(now)) return false;
+    if (!c.connection.changes.Take(now)) return false;
     if (now - storingSince_ >= 500) {
         storingSince_ = now;
         storingTaken_ = 0;
@@ -128,10 +130,26 @@ bool Server::Listen(const QHostAddress& address, quint16 port, std::string& erro
     return connections_.Listen(address, port, error);
 }
 
+std::string Server::NoticeText(Notice notice)
+{
+    switch (notice) {
+    case Notice::ServerFull: return AlertMsg("The server is full. Please try again in a few minutes.");
+    case Notice::PlaceGiven:
+        return AlertMsg("The server is full and your place was given to a newcomer. Please log in again.");
+    case Notice::IdleInGame:
+        return AlertMsg("You were logged out after " + Duration(limits().inGameIdleTimeout) + " without a move.");
+    // A client that came in the wrong way: the encrypted one is told in plain text, so it can
+    // tell a plain server from a dead one at once.
+    case Notice::OnlyEncrypted: return AlertMsg("This server accepts only encrypted connections. Please update your game.");
+    case Notice::NoEncryption: return AlertMsg("This server does not accept encrypted connections.");
+    }
+    return {};
+}
+
 void Server::Request(Connection& c, std::string_view message)
 {
     ++stats_.requests;
-    Dispatch(*this, c, message);
+    Dispatch(*this, Session::Of(c), message);
 }
 
 void Server::Shutdown(std::function<void()> stopped)
@@ -145,8 +163,8 @@ void Server::Shutdown(std::function<void()> stopped)
     const int dropped = checks - passwords_.Jobs();  // the running ones finish
     const int players = world_.PlayerCount();
     int menus = 0;
-    connections_.ForEach([&](Connection& c) {
-        if (c.closing) return;
+    sessions_.ForEach([&](Session& c) {
+        if (c.Closing()) return;
         if (storageFailed_) {
             // Whatever the player was told before is stored; the last moments may not be.
             menus += c.state != SessionState::InGame;
@@ -190,59 +208,14 @@ RateBucket& Server::AccountLogins(const std::string& name)
     return logins_.Touch("account " + FoldCase(name), RateBucket(l.loginBurstPerAccount, l.loginsPerHourPerAccount / 3600));
 }
 
-int Server::OnMenus()
-{
-    int count = 0;
-    connections_.ForEach([&](Connection& c) { count += !c.closing && c.state != SessionState::InGame; });
-    return count;
-}
-
-int Server::CheckingPasswords()
-{
-    int count = 0;
-    connections_.ForEach([&](Connection& c) { count += c.busy; });
-    return count;
-}
-
-Connection* Server::SessionOf(long long accountId)
-{
-    const auto found = sessions_.find(accountId);
-    return found == sessions_.end() ? nullptr : connections_.Find(found->second);
-}
-
-void Server::StartSession(Connection& c, const Account& account)
-{
-    c.account = account;
-    c.state = SessionState::LoggedIn;
-    c.loggedInAt = Now();
-    sessions_[account.id] = c.id;
-}
-
 void Server::CheckMapAnswers()
 {
     const Millis limit = connections_.Limits().mapAnswerTimeout;
     for (const int index : world_.UnansweredMaps(Now() - limit)) {
         const Player* p = world_.At(index);
-        auto* c = p ? dynamic_cast<Connection*>(p->peer) : nullptr;
-        if (c) connections_.Close(*c, "timed out: no answer to the offer of a map within " + Duration(limit));
+        auto* c = p ? dynamic_cast<Session*>(p->peer) : nullptr;
+        if (c) Close(*c, "timed out: no answer to the offer of a map within " + Duration(limit));
     }
-}
-
-void Server::EndSession(Connection& c)
-{
-    if (c.state == SessionState::InGame) {
-        const Player* p = world_.At(c.playerIndex);
-        if (p) Log("connection " + std::to_string(c.id) + ": " + p->character.name + " left the game");
-        world_.Leave(c.playerIndex);
-        c.playerIndex = 0;
-    }
-    if (c.account) {
-        Log("connection " + std::to_string(c.id) + ": account " + c.account->name + " logged out");
-        if (const auto found = sessions_.find(c.account->id); found != sessions_.end() && found->second == c.id)
-            sessions_.erase(found);
-    }
-    c.account.reset();
-    c.state = SessionState::Connected;
 }
 
 }  // namespace orv::server

@@ -21,6 +21,7 @@
 #include "server/requests/stats.h"
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
+#include "server/session/session.h"
 #include "server/storage/storage.h"
 #include "server/storage/writer.h"
 #include "server/world/game_world.h"
@@ -69,24 +70,23 @@ public:
     RateBucket& AddressLogins(const std::string& source);
     RateBucket& AccountLogins(const std::string& name);
     const ServerLimits& limits() const { return connections_.Limits(); }
-    // The logged-in connections from that source.
-    int SessionsFrom(const std::string& source) const { return connections_.SessionsFrom(source); }
-    // The connections from that source in the game.
-    int PlayersFrom(const std::string& source) const { return connections_.PlayersFrom(source); }
+    // The logged-in sessions from that source, and those in the game.
+    int SessionsFrom(const std::string& source) { return sessions_.LoggedInFrom(source); }
+    int PlayersFrom(const std::string& source) { return sessions_.InGameFrom(source); }
     // The world's steady clock: the rates and time-outs never jump with the wall clock.
     Millis Now() const { return world_.Now(); }
 
-    Connection* Find(std::uint64_t id) { return connections_.Find(id); }
-    // Accounts with a session (logged in on some connection), and that connection.
-    bool InSession(long long accountId) const { return sessions_.contains(accountId); }
-    Connection* SessionOf(long long accountId);
-    void StartSession(Connection& c, const Account& account);
+    Session* Find(std::uint64_t id) { return sessions_.Find(id); }
+    // Accounts with a session (logged in on some connection), and that session.
+    bool InSession(long long accountId) const { return sessions_.InSession(accountId); }
+    Session* SessionOf(long long accountId) { return sessions_.SessionOf(accountId); }
+    void StartSession(Session& c, const Account& account) { sessions_.Start(c, account); }
     // Leaves the game and the account (the connection stays, back on the menus).
-    void EndSession(Connection& c);
-    // Closes the connection after what was sent to it has gone out; takes effect after this event.
-    void Close(Connection& c, const std::string& reason) { connections_.Close(c, reason); }
+    void EndSession(Session& c) { sessions_.End(c); }
+    // Closes the session's connection after what was sent to it has gone out; takes effect after this event.
+    void Close(Session& c, const std::string& reason) { sessions_.Close(c, reason); }
     // Reads and handles what the connection has buffered, within its limits.
-    void Pump(std::uint64_t id) { connections_.Pump(id); }
+    void Pump(std::uint64_t id) { sessions_.Pump(id); }
     // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
     // was refused (too many connections). The listener's way in, and in-process tests' too.
     std::uint64_t Adopt(QTcpSocket* socket) { return connections_.Adopt(socket); }
@@ -108,18 +108,20 @@ public:
     // a token of the session's (Connection::changes) and a slot of the server's for this 500 ms,
     // so that no stranger can fill the writer's queue. False when spent: the caller refuses with
     // the "busy" answer.
-    bool MayStore(Connection& c);
+    bool MayStore(Session& c);
 
     // For monitoring.
     ServerStats& stats() { return stats_; }
     const Connections& connections() const { return connections_; }
     // Connections on the menus (logged in or not), and those waiting for a password check.
-    int OnMenus();
-    int CheckingPasswords();
+    int OnMenus() { return sessions_.OnMenus(); }
+    int CheckingPasswords() { return sessions_.Waiting(); }
 
 private:
+    std::unique_ptr<Occupant> Opened(Connection& c) override { return std::make_unique<Session>(c); }
+    std::string NoticeText(Notice notice) override;
     void Request(Connection& c, std::string_view message) override;
-    void Closing(Connection& c) override { EndSession(c); }
+    void Closing(Connection& c) override { EndSession(Session::Of(c)); }
     // Disconnects the players who left the offer of a map unanswered too long.
     void CheckMapAnswers();
     // The writer's news on the game's thread: finished jobs, commits, a failure.
@@ -136,7 +138,7 @@ private:
     std::string worldName_;
     std::unique_ptr<AccountCalls> accounts_;
     RecentTable<RateBucket> logins_;  // keyed "address SOURCE" and "account NAMEKEY"
-    std::map<long long, std::uint64_t> sessions_;  // account id: its connection
+    Sessions sessions_;
     QTimer tick_;   // the world's 500 ms tick: NPCs, regeneration, doors
     QTimer watch_;  // the time-out of map offers, ticking also when the world stands still
     ServerStats stats_;
