@@ -26,7 +26,7 @@
 #include "protocol/wire.h"
 #include "server/content/world_loader.h"
 #include "server/net/passwords.h"
-#include "server/requests/server.h"
+#include "server/app/server.h"
 #include "server/rules/character_rules.h"
 #include "server/storage/sqlite_storage.h"
 

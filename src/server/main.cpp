@@ -27,7 +27,7 @@
 #include "server/net/passwords.h"
 #include "server/net/tls.h"
 #include "server/options.h"
-#include "server/requests/server.h"
+#include "server/app/server.h"
 #include "server/storage/postgres_accounts.h"
 #include "server/storage/sqlite_storage.h"
 #include "server/storage/writer.h"

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "server/app/server.h"
 #include "server/net/limits.h"
 #include "server/net/log.h"
-#include "server/requests/server.h"
 
 namespace orv::server {
 namespace {

@@ -18,7 +18,7 @@ constexpr const char* WrongLogin = "Wrong account name or password.";
 constexpr const char* Busy = "The server is busy. Please try again in a moment.";
 
 // Counts a login's result for the metrics.
-void Counted(Server& s, std::string_view request, const char* result)
+void Counted(Services& s, std::string_view request, const char* result)
 {
     if (request == "login") ++s.stats().logins[result];
 }
@@ -28,7 +28,7 @@ void Counted(Server& s, std::string_view request, const char* result)
 std::string AttemptKey(const std::string& name, const Session& c) { return FoldCase(name) + " from " + c.source; }
 
 // Attempts slow down per account and address, and per address.
-bool Throttled(Server& s, Session& c, std::string_view request, const std::string& key)
+bool Throttled(Services& s, Session& c, std::string_view request, const std::string& key)
 {
     const Millis now = s.Now();
     const Millis wait = std::max(s.accountThrottle().WaitFor(key, now), s.addressThrottle().WaitFor(c.source, now));
@@ -42,7 +42,7 @@ bool Throttled(Server& s, Session& c, std::string_view request, const std::strin
 
 // Password work from one address, and successful logins to one account, within their rates: each
 // costs a full hash, so neither a flood of right passwords nor of wrong ones holds the cores.
-bool TooManyLogins(Server& s, Session& c, std::string_view request, const std::string& name)
+bool TooManyLogins(Services& s, Session& c, std::string_view request, const std::string& name)
 {
     const Millis now = s.Now();
     const Millis wait = std::max(s.AddressLogins(c.source).WaitFor(now), s.AccountLogins(name).WaitFor(now));
@@ -54,7 +54,7 @@ bool TooManyLogins(Server& s, Session& c, std::string_view request, const std::s
     return true;
 }
 
-bool TooManySessions(Server& s, Session& c, std::string_view request)
+bool TooManySessions(Services& s, Session& c, std::string_view request)
 {
     if (s.SessionsFrom(c.source) < s.limits().maxSessionsPerAddress) return false;
     Counted(s, request, "refused");
@@ -67,7 +67,7 @@ bool TooManySessions(Server& s, Session& c, std::string_view request)
 // go on. A job whose connection closes before it runs is dropped. False, with the player told,
 // when the hashing is full.
 template <class Submit, class Answer>
-bool StartHashing(Server& s, Session& c, std::string_view request, Submit submit, Answer answer)
+bool StartHashing(Services& s, Session& c, std::string_view request, Submit submit, Answer answer)
 {
     const std::uint64_t id = c.id;
     auto wanted = [&s, id] {
@@ -110,7 +110,7 @@ struct Current {
 // starts. The answer runs only when the password matched and the account is still the one checked
 // (not another one made under its name meanwhile); a weaker stored hash is replaced first.
 template <class Answer>
-void CheckAccountPassword(Server& s, Session& c, std::string_view request, const std::string& key,
+void CheckAccountPassword(Services& s, Session& c, std::string_view request, const std::string& key,
     const std::optional<Account>& account, std::string_view password, Answer answer)
 {
     const std::optional<std::string> hash = account ? std::optional(account->passwordHash) : std::nullopt;
@@ -160,7 +160,7 @@ void CheckAccountPassword(Server& s, Session& c, std::string_view request, const
 
 // An attempt counts from the moment it is taken on, before its account is even looked up, so
 // that guesses sent at once are slowed down as they arrive.
-void CountAttempt(Server& s, const Session& c, const std::string& key)
+void CountAttempt(Services& s, const Session& c, const std::string& key)
 {
     s.AddressLogins(c.source).Take(s.Now());
     s.accountThrottle().Attempt(key, s.Now());
@@ -170,7 +170,7 @@ void CountAttempt(Server& s, const Session& c, const std::string& key)
 // Looks the account up by name on the worker, then goes on with it (none: no such account).
 // An attempt the accounts could not answer is no guess: it is not held against the account.
 template <class Answer>
-void FindThen(Server& s, Session& c, std::string_view request, const std::string& name, Answer answer,
+void FindThen(Services& s, Session& c, std::string_view request, const std::string& name, Answer answer,
     const std::string& key = {})
 {
     AccountCall<std::optional<Account>>(
@@ -187,7 +187,7 @@ void FindThen(Server& s, Session& c, std::string_view request, const std::string
 
 }  // namespace
 
-void HandleNewAccount(Server& s, Session& c, const Fields& f)
+void HandleNewAccount(Services& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto password = f.Text(2);
@@ -230,7 +230,7 @@ void HandleNewAccount(Server& s, Session& c, const Fields& f)
     });
 }
 
-void HandleDelAccount(Server& s, Session& c, const Fields& f)
+void HandleDelAccount(Services& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto password = f.Text(2);
@@ -271,7 +271,7 @@ void HandleDelAccount(Server& s, Session& c, const Fields& f)
     }, key);
 }
 
-void HandleLogin(Server& s, Session& c, const Fields& f)
+void HandleLogin(Services& s, Session& c, const Fields& f)
 {
     const auto major = f.Num<long long>(3), minor = f.Num<long long>(4), revision = f.Num<long long>(5);
     if (major != VersionMajor || minor != VersionMinor || revision != VersionRevision) {

@@ -10,7 +10,7 @@
 
 #include "protocol/fields.h"
 #include "protocol/fixed_text.h"
-#include "server/requests/server.h"
+#include "server/requests/services.h"
 
 namespace orv::server {
 
@@ -23,9 +23,9 @@ std::string ChatLine(std::string_view text, int colour);
 inline constexpr std::string_view NoAccessText = "You do not have access to do that.";
 // Writes the change to the audit trail and the log: who (account and character) did what. Changes
 // of one `run` (a mapper's warps, their map saves) fold into one row while they follow each other.
-void Audited(Server& s, const Session& c, const std::string& what, const std::string& run = {});
+void Audited(Services& s, const Session& c, const std::string& what, const std::string& run = {});
 // The character name of the connection's player, for texts.
-std::string PlayerName(Server& s, const Session& c);
+std::string PlayerName(Services& s, const Session& c);
 
 // A whole decimal number as the client writes it: an optional "-" and digits, nothing else.
 bool PlainNumber(std::string_view text);

@@ -17,13 +17,13 @@ std::string ChatLine(std::string_view text, int colour)
     return MessageBuilder("playermsg").Text(text).Number(colour).Finish();
 }
 
-std::string PlayerName(Server& s, const Session& c)
+std::string PlayerName(Services& s, const Session& c)
 {
     const Player* p = s.world().At(c.playerIndex);
     return p ? p->character.name : std::string();
 }
 
-void Audited(Server& s, const Session& c, const std::string& what, const std::string& run)
+void Audited(Services& s, const Session& c, const std::string& what, const std::string& run)
 {
     const std::string who = (c.account ? c.account->name : std::string("?")) + " (" + PlayerName(s, c) + ")";
     AuditEntry entry;
@@ -46,7 +46,7 @@ namespace {
 
 void Tell(Session& c, std::string_view text, int colour = ColourYellow) { c.Send(ChatLine(text, colour)); }
 
-const Player* Self(Server& s, const Session& c) { return s.world().At(c.playerIndex); }
+const Player* Self(Services& s, const Session& c) { return s.world().At(c.playerIndex); }
 
 int Access(const Session& c) { return c.account ? c.account->access : AccessPlayer; }
 
@@ -54,7 +54,7 @@ int Access(const Session& c) { return c.account ? c.account->access : AccessPlay
 void TellTryLater(Session& c) { Tell(c, AccountsTryLater, ColourRed); }
 
 // The player in the game named by field 1, or 0 with the refusal told.
-int Target(Server& s, Session& c, const Fields& f)
+int Target(Services& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const int index = name ? s.world().IndexOf(TrimSpaces(*name)) : 0;
@@ -62,7 +62,7 @@ int Target(Server& s, Session& c, const Fields& f)
     return index;
 }
 
-Session* SessionAt(Server& s, int index)
+Session* SessionAt(Services& s, int index)
 {
     const Player* p = s.world().At(index);
     return p ? dynamic_cast<Session*>(p->peer) : nullptr;
@@ -70,7 +70,7 @@ Session* SessionAt(Server& s, int index)
 
 // Kicking and banning reach only those below the sender's own level: the sender's as stored now
 // (read before every privileged request), the target's as its session last read it.
-bool Outranks(Server& s, Session& c, int target)
+bool Outranks(Services& s, Session& c, int target)
 {
     const Session* other = SessionAt(s, target);
     if (other && other->account && other->account->access < Access(c)) return true;
@@ -93,14 +93,14 @@ bool Printable(std::string_view text)
 
 }  // namespace
 
-void HandleRequestLocation(Server& s, Session& c, const Fields&)
+void HandleRequestLocation(Services& s, Session& c, const Fields&)
 {
     if (const Player* me = Self(s, c))
         Tell(c, "Map: " + std::to_string(me->character.map) + ", X: " + std::to_string(me->character.x) +
                     ", Y: " + std::to_string(me->character.y));
 }
 
-void HandleWarpMeTo(Server& s, Session& c, const Fields& f)
+void HandleWarpMeTo(Services& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || target == c.playerIndex) return;
@@ -109,7 +109,7 @@ void HandleWarpMeTo(Server& s, Session& c, const Fields& f)
     Audited(s, c, "WARPMETO " + to.name + ": " + Place(to));
 }
 
-void HandleWarpToMe(Server& s, Session& c, const Fields& f)
+void HandleWarpToMe(Services& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || target == c.playerIndex) return;
@@ -124,7 +124,7 @@ void HandleWarpToMe(Server& s, Session& c, const Fields& f)
 
 // A new map for the map editor: empty, stored, with a revision above every map's, so no client's
 // cache of another world's map of that number is taken for it.
-void CreateMap(Server& s, Session& c, int number)
+void CreateMap(Services& s, Session& c, int number)
 {
     Long revision = 0;
     for (const auto& [n, map] : s.world().Definitions().maps) revision = std::max(revision, map.Revision);
@@ -142,7 +142,7 @@ void CreateMap(Server& s, Session& c, int number)
     Audited(s, c, "WARPTO " + std::to_string(number) + ": created map " + std::to_string(number));
 }
 
-void HandleWarpTo(Server& s, Session& c, const Fields& f)
+void HandleWarpTo(Services& s, Session& c, const Fields& f)
 {
     const auto map = PlainNumber(f.Text(1).value_or("")) ? f.Num<long long>(1) : std::nullopt;
     const Player* me = Self(s, c);
@@ -155,7 +155,7 @@ void HandleWarpTo(Server& s, Session& c, const Fields& f)
     Audited(s, c, "WARPTO " + std::to_string(number), "WARPTO");
 }
 
-void HandleSetSprite(Server& s, Session& c, const Fields& f)
+void HandleSetSprite(Services& s, Session& c, const Fields& f)
 {
     const auto sprite = PlainNumber(f.Text(1).value_or("")) ? f.Num<Integer>(1) : std::nullopt;
     if (!sprite || *sprite < 0) return Tell(c, "That is not a sprite number.", ColourRed);
@@ -163,14 +163,14 @@ void HandleSetSprite(Server& s, Session& c, const Fields& f)
     Audited(s, c, "SETSPRITE " + std::to_string(*sprite));
 }
 
-void HandleMapReport(Server& s, Session& c, const Fields&)
+void HandleMapReport(Services& s, Session& c, const Fields&)
 {
     const auto& maps = s.world().Definitions().maps;
     Tell(c, "Maps: " + std::to_string(maps.size()) + " of " + std::to_string(MaxMaps) + " in use.");
     for (const auto& [number, map] : maps) Tell(c, std::to_string(number) + ": " + map.Name.Trimmed());
 }
 
-void HandleMapRespawn(Server& s, Session& c, const Fields&)
+void HandleMapRespawn(Services& s, Session& c, const Fields&)
 {
     const Player* me = Self(s, c);
     if (!me) return;
@@ -180,7 +180,7 @@ void HandleMapRespawn(Server& s, Session& c, const Fields&)
     Audited(s, c, "MAPRESPAWN " + std::to_string(map));
 }
 
-void HandleSetMotd(Server& s, Session& c, const Fields& f)
+void HandleSetMotd(Services& s, Session& c, const Fields& f)
 {
     const auto text = f.Text(1);
     if (!text || text->size() > 200 || !Printable(*text))
@@ -190,7 +190,7 @@ void HandleSetMotd(Server& s, Session& c, const Fields& f)
     Audited(s, c, "SETMOTD " + std::string(*text));
 }
 
-void SendMotd(Server& s, Session& c)
+void SendMotd(Services& s, Session& c)
 {
     const std::string motd = s.storage().Motd();
     if (motd.empty()) return;
@@ -213,7 +213,7 @@ void SendMotd(Server& s, Session& c)
     for (std::size_t k = 1; k < lines.size(); ++k) Tell(c, lines[k], ColourLime);
 }
 
-void HandleKickPlayer(Server& s, Session& c, const Fields& f)
+void HandleKickPlayer(Services& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || !Outranks(s, c, target)) return;
@@ -226,7 +226,7 @@ void HandleKickPlayer(Server& s, Session& c, const Fields& f)
     Audited(s, c, "KICKPLAYER " + name);
 }
 
-void HandleBanPlayer(Server& s, Session& c, const Fields& f)
+void HandleBanPlayer(Services& s, Session& c, const Fields& f)
 {
     const int target = Target(s, c, f);
     if (!target || !Outranks(s, c, target)) return;
@@ -268,7 +268,7 @@ void HandleBanPlayer(Server& s, Session& c, const Fields& f)
         TellTryLater);
 }
 
-void HandleBanList(Server& s, Session& c, const Fields&)
+void HandleBanList(Services& s, Session& c, const Fields&)
 {
     AccountCall<std::vector<Ban>>(
         s, c, "BANLIST", [](AccountStore& store) { return store.Bans(); },
@@ -282,7 +282,7 @@ void HandleBanList(Server& s, Session& c, const Fields&)
         TellTryLater);
 }
 
-void HandleBanDestroy(Server& s, Session& c, const Fields&)
+void HandleBanDestroy(Services& s, Session& c, const Fields&)
 {
     AccountCall<bool>(
         s, c, "BANDESTROY",
@@ -297,7 +297,7 @@ void HandleBanDestroy(Server& s, Session& c, const Fields&)
         TellTryLater);
 }
 
-void HandleSetAccess(Server& s, Session& c, const Fields& f)
+void HandleSetAccess(Services& s, Session& c, const Fields& f)
 {
     const auto name = f.Text(1);
     const auto level = PlainNumber(f.Text(2).value_or("")) ? f.Num<long long>(2) : std::nullopt;

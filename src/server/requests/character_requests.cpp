@@ -21,7 +21,7 @@ constexpr const char* StoringBusy = "The server is busy. Please try again in a m
 // then `answer` on the connection, if it is still there; its requests wait meanwhile. The answer
 // comes after the job's own commit. Without a writer, both at once.
 template <class Job, class Answer>
-void Stored(Server& s, Session& c, std::string_view request, Job job, Answer answer)
+void Stored(Services& s, Session& c, std::string_view request, Job job, Answer answer)
 {
     WorldWriter* writer = s.writer();
     if (!writer) {
@@ -41,12 +41,12 @@ void Stored(Server& s, Session& c, std::string_view request, Job job, Answer ans
 
 }  // namespace
 
-void HandleGetClasses(Server& s, Session& c, const Fields&)
+void HandleGetClasses(Services& s, Session& c, const Fields&)
 {
     c.Send(ClassList("newcharclasses", s.world().Definitions()));
 }
 
-void HandleAddChar(Server& s, Session& c, const Fields& f)
+void HandleAddChar(Services& s, Session& c, const Fields& f)
 {
     const World& world = s.world().Definitions();
     const auto name = f.Text(1);
@@ -100,7 +100,7 @@ void HandleAddChar(Server& s, Session& c, const Fields& f)
         });
 }
 
-void HandleDelChar(Server& s, Session& c, const Fields& f)
+void HandleDelChar(Services& s, Session& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "delchar", BadSlot);
@@ -135,7 +135,7 @@ void HandleDelChar(Server& s, Session& c, const Fields& f)
         });
 }
 
-void HandleUseChar(Server& s, Session& c, const Fields& f)
+void HandleUseChar(Services& s, Session& c, const Fields& f)
 {
     const auto slot = f.Num<long long>(1);
     if (!ValidSlot(slot)) return Refuse(c, "usechar", BadSlot);

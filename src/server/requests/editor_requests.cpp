@@ -118,35 +118,35 @@ void Refuse(Session& c, std::string_view what)
 
 }  // namespace
 
-void HandleRequestEditMap(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("editmap").Finish()); }
-void HandleRequestEditItem(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("itemeditor").Finish()); }
-void HandleRequestEditNpc(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("npceditor").Finish()); }
-void HandleRequestEditShop(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("shopeditor").Finish()); }
-void HandleRequestEditSpell(Server&, Session& c, const Fields&) { c.Send(MessageBuilder("spelleditor").Finish()); }
+void HandleRequestEditMap(Services&, Session& c, const Fields&) { c.Send(MessageBuilder("editmap").Finish()); }
+void HandleRequestEditItem(Services&, Session& c, const Fields&) { c.Send(MessageBuilder("itemeditor").Finish()); }
+void HandleRequestEditNpc(Services&, Session& c, const Fields&) { c.Send(MessageBuilder("npceditor").Finish()); }
+void HandleRequestEditShop(Services&, Session& c, const Fields&) { c.Send(MessageBuilder("shopeditor").Finish()); }
+void HandleRequestEditSpell(Services&, Session& c, const Fields&) { c.Send(MessageBuilder("spelleditor").Finish()); }
 
-void HandleEditItem(Server& s, Session& c, const Fields& f)
+void HandleEditItem(Services& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxItems)) c.Send(Whole<ItemLayout>("edititem", *n, s.world().Definitions().items[*n]));
 }
 
-void HandleEditNpc(Server& s, Session& c, const Fields& f)
+void HandleEditNpc(Services& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxNpcs)) c.Send(Whole<NpcLayout>("editnpc", *n, s.world().Definitions().npcs[*n]));
 }
 
-void HandleEditShop(Server& s, Session& c, const Fields& f)
+void HandleEditShop(Services& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxShops)) c.Send(Whole<ShopLayout>("editshop", *n, s.world().Definitions().shops[*n]));
 }
 
-void HandleEditSpell(Server& s, Session& c, const Fields& f)
+void HandleEditSpell(Services& s, Session& c, const Fields& f)
 {
     if (const auto n = DefinitionNumber(f, MaxSpells))
         c.Send(Whole<SpellLayout>("editspell", *n, s.world().Definitions().spells[*n]));
 }
 
 template <class Record>
-void HandleSaveDefinition(Server& s, Session& c, const Fields& f)
+void HandleSaveDefinition(Services& s, Session& c, const Fields& f)
 {
     using Kind = DefinitionKind<Record>;
     const auto n = DefinitionNumber(f, Kind::Highest);
@@ -157,12 +157,12 @@ void HandleSaveDefinition(Server& s, Session& c, const Fields& f)
     (s.world().*Kind::Replace)(*n, record);
     Audited(s, c, std::string(Kind::Request) + " " + std::to_string(*n) + " " + record.Name.Trimmed());
 }
-template void HandleSaveDefinition<ItemRec>(Server&, Session&, const Fields&);
-template void HandleSaveDefinition<NpcRec>(Server&, Session&, const Fields&);
-template void HandleSaveDefinition<ShopRec>(Server&, Session&, const Fields&);
-template void HandleSaveDefinition<SpellRec>(Server&, Session&, const Fields&);
+template void HandleSaveDefinition<ItemRec>(Services&, Session&, const Fields&);
+template void HandleSaveDefinition<NpcRec>(Services&, Session&, const Fields&);
+template void HandleSaveDefinition<ShopRec>(Services&, Session&, const Fields&);
+template void HandleSaveDefinition<SpellRec>(Services&, Session&, const Fields&);
 
-void HandleMapData(Server& s, Session& c, const Fields& f)
+void HandleMapData(Services& s, Session& c, const Fields& f)
 {
     const Player* me = s.world().At(c.playerIndex);
     if (!me) return;

@@ -4,7 +4,7 @@
 
 namespace orv::server {
 
-void HandleNeedMap(Server& s, Session& c, const Fields& f)
+void HandleNeedMap(Services& s, Session& c, const Fields& f)
 {
     // Only a plain "no" spares the map: sending it once too often costs less than a client without it.
     const auto answer = f.Text(1);
@@ -14,23 +14,23 @@ void HandleNeedMap(Server& s, Session& c, const Fields& f)
     s.world().NeedMap(c.playerIndex, lower != "no");
 }
 
-void HandlePlayerMove(Server& s, Session& c, const Fields& f)
+void HandlePlayerMove(Services& s, Session& c, const Fields& f)
 {
     s.world().Move(c.playerIndex, f.Num<long long>(1).value_or(-1), f.Num<long long>(2).value_or(-1));
 }
 
-void HandlePlayerDir(Server& s, Session& c, const Fields& f)
+void HandlePlayerDir(Services& s, Session& c, const Fields& f)
 {
     if (const auto dir = f.Num<long long>(1)) s.world().Turn(c.playerIndex, *dir);
 }
 
-void HandleRequestNewMap(Server& s, Session& c, const Fields& f)
+void HandleRequestNewMap(Services& s, Session& c, const Fields& f)
 {
     s.world().RequestNewMap(c.playerIndex, f.Num<long long>(1).value_or(-1));
 }
 
-void HandleSpells(Server& s, Session& c, const Fields&) { s.world().SendSpells(c.playerIndex); }
+void HandleSpells(Services& s, Session& c, const Fields&) { s.world().SendSpells(c.playerIndex); }
 
-void HandleNotYet(Server&, Session&, const Fields&) {}
+void HandleNotYet(Services&, Session&, const Fields&) {}
 
 }  // namespace orv::server

@@ -3,80 +3,80 @@
 
 #include "protocol/fields.h"
 #include "server/requests/requests.h"
-#include "server/requests/server.h"
+#include "server/requests/services.h"
 
 namespace orv::server {
 
 // Accounts (account_requests.cpp).
-void HandleNewAccount(Server& server, Session& c, const Fields& f);
-void HandleDelAccount(Server& server, Session& c, const Fields& f);
-void HandleLogin(Server& server, Session& c, const Fields& f);
+void HandleNewAccount(Services& server, Session& c, const Fields& f);
+void HandleDelAccount(Services& server, Session& c, const Fields& f);
+void HandleLogin(Services& server, Session& c, const Fields& f);
 
 // Characters (character_requests.cpp).
-void HandleGetClasses(Server& server, Session& c, const Fields& f);
-void HandleAddChar(Server& server, Session& c, const Fields& f);
-void HandleDelChar(Server& server, Session& c, const Fields& f);
-void HandleUseChar(Server& server, Session& c, const Fields& f);
+void HandleGetClasses(Services& server, Session& c, const Fields& f);
+void HandleAddChar(Services& server, Session& c, const Fields& f);
+void HandleDelChar(Services& server, Session& c, const Fields& f);
+void HandleUseChar(Services& server, Session& c, const Fields& f);
 
 // The game (game_requests.cpp).
-void HandleNeedMap(Server& server, Session& c, const Fields& f);
-void HandlePlayerMove(Server& server, Session& c, const Fields& f);
-void HandlePlayerDir(Server& server, Session& c, const Fields& f);
-void HandleRequestNewMap(Server& server, Session& c, const Fields& f);
-void HandleSpells(Server& server, Session& c, const Fields& f);
+void HandleNeedMap(Services& server, Session& c, const Fields& f);
+void HandlePlayerMove(Services& server, Session& c, const Fields& f);
+void HandlePlayerDir(Services& server, Session& c, const Fields& f);
+void HandleRequestNewMap(Services& server, Session& c, const Fields& f);
+void HandleSpells(Services& server, Session& c, const Fields& f);
 // Administration (admin_requests.cpp).
-void HandleRequestLocation(Server& server, Session& c, const Fields& f);
-void HandleWarpMeTo(Server& server, Session& c, const Fields& f);
-void HandleWarpToMe(Server& server, Session& c, const Fields& f);
-void HandleWarpTo(Server& server, Session& c, const Fields& f);
-void HandleSetSprite(Server& server, Session& c, const Fields& f);
-void HandleMapReport(Server& server, Session& c, const Fields& f);
-void HandleMapRespawn(Server& server, Session& c, const Fields& f);
-void HandleSetMotd(Server& server, Session& c, const Fields& f);
-void HandleKickPlayer(Server& server, Session& c, const Fields& f);
-void HandleBanPlayer(Server& server, Session& c, const Fields& f);
-void HandleBanList(Server& server, Session& c, const Fields& f);
-void HandleBanDestroy(Server& server, Session& c, const Fields& f);
-void HandleSetAccess(Server& server, Session& c, const Fields& f);
+void HandleRequestLocation(Services& server, Session& c, const Fields& f);
+void HandleWarpMeTo(Services& server, Session& c, const Fields& f);
+void HandleWarpToMe(Services& server, Session& c, const Fields& f);
+void HandleWarpTo(Services& server, Session& c, const Fields& f);
+void HandleSetSprite(Services& server, Session& c, const Fields& f);
+void HandleMapReport(Services& server, Session& c, const Fields& f);
+void HandleMapRespawn(Services& server, Session& c, const Fields& f);
+void HandleSetMotd(Services& server, Session& c, const Fields& f);
+void HandleKickPlayer(Services& server, Session& c, const Fields& f);
+void HandleBanPlayer(Services& server, Session& c, const Fields& f);
+void HandleBanList(Services& server, Session& c, const Fields& f);
+void HandleBanDestroy(Services& server, Session& c, const Fields& f);
+void HandleSetAccess(Services& server, Session& c, const Fields& f);
 // The message of the day, as a chat line to a player entering the game (none when unset).
-void SendMotd(Server& server, Session& c);
+void SendMotd(Services& server, Session& c);
 
 // The editors (editor_requests.cpp).
-void HandleRequestEditMap(Server& server, Session& c, const Fields& f);
-void HandleRequestEditItem(Server& server, Session& c, const Fields& f);
-void HandleRequestEditNpc(Server& server, Session& c, const Fields& f);
-void HandleRequestEditShop(Server& server, Session& c, const Fields& f);
-void HandleRequestEditSpell(Server& server, Session& c, const Fields& f);
-void HandleEditItem(Server& server, Session& c, const Fields& f);
-void HandleEditNpc(Server& server, Session& c, const Fields& f);
-void HandleEditShop(Server& server, Session& c, const Fields& f);
-void HandleEditSpell(Server& server, Session& c, const Fields& f);
+void HandleRequestEditMap(Services& server, Session& c, const Fields& f);
+void HandleRequestEditItem(Services& server, Session& c, const Fields& f);
+void HandleRequestEditNpc(Services& server, Session& c, const Fields& f);
+void HandleRequestEditShop(Services& server, Session& c, const Fields& f);
+void HandleRequestEditSpell(Services& server, Session& c, const Fields& f);
+void HandleEditItem(Services& server, Session& c, const Fields& f);
+void HandleEditNpc(Services& server, Session& c, const Fields& f);
+void HandleEditShop(Services& server, Session& c, const Fields& f);
+void HandleEditSpell(Services& server, Session& c, const Fields& f);
 // SAVEITEM, SAVENPC, SAVESHOP and SAVESPELL: Record is ItemRec, NpcRec, ShopRec or SpellRec.
 template <class Record>
-void HandleSaveDefinition(Server& server, Session& c, const Fields& f);
-void HandleMapData(Server& server, Session& c, const Fields& f);
+void HandleSaveDefinition(Services& server, Session& c, const Fields& f);
+void HandleMapData(Services& server, Session& c, const Fields& f);
 
 // Play (play_requests.cpp).
-void HandleChat(Server& server, Session& c, const Fields& f);  // "saymsg", "emotemsg", "broadcastmsg" ...
-void HandlePlayerMsg(Server& server, Session& c, const Fields& f);
-void HandleWhosOnline(Server& server, Session& c, const Fields& f);
-void HandlePlayerInfo(Server& server, Session& c, const Fields& f);
-void HandleGetStats(Server& server, Session& c, const Fields& f);
-void HandleSearch(Server& server, Session& c, const Fields& f);
-void HandleMapGetItem(Server& server, Session& c, const Fields& f);
-void HandleMapDropItem(Server& server, Session& c, const Fields& f);
-void HandleUseItem(Server& server, Session& c, const Fields& f);
-void HandleAttack(Server& server, Session& c, const Fields& f);
-void HandleCast(Server& server, Session& c, const Fields& f);
-void HandleUseStatPoint(Server& server, Session& c, const Fields& f);
-void HandleTrade(Server& server, Session& c, const Fields& f);
-void HandleTradeRequest(Server& server, Session& c, const Fields& f);
-void HandleFixItem(Server& server, Session& c, const Fields& f);
-void HandleParty(Server& server, Session& c, const Fields& f);
-void HandleJoinParty(Server& server, Session& c, const Fields& f);
-void HandleLeaveParty(Server& server, Session& c, const Fields& f);
+void HandleChat(Services& server, Session& c, const Fields& f);  // "saymsg", "emotemsg", "broadcastmsg" ...
+void HandlePlayerMsg(Services& server, Session& c, const Fields& f);
+void HandleWhosOnline(Services& server, Session& c, const Fields& f);
+void HandlePlayerInfo(Services& server, Session& c, const Fields& f);
+void HandleGetStats(Services& server, Session& c, const Fields& f);
+void HandleSearch(Services& server, Session& c, const Fields& f);
+void HandleMapGetItem(Services& server, Session& c, const Fields& f);
+void HandleMapDropItem(Services& server, Session& c, const Fields& f);
+void HandleUseItem(Services& server, Session& c, const Fields& f);
+void HandleAttack(Services& server, Session& c, const Fields& f);
+void HandleCast(Services& server, Session& c, const Fields& f);
+void HandleUseStatPoint(Services& server, Session& c, const Fields& f);
+void HandleTrade(Services& server, Session& c, const Fields& f);
+void HandleTradeRequest(Services& server, Session& c, const Fields& f);
+void HandleFixItem(Services& server, Session& c, const Fields& f);
+void HandleParty(Services& server, Session& c, const Fields& f);
+void HandleJoinParty(Services& server, Session& c, const Fields& f);
+void HandleLeaveParty(Services& server, Session& c, const Fields& f);
 // Requests whose rules are not in this server yet: accepted and left without effect.
-void HandleNotYet(Server& server, Session& c, const Fields& f);
+void HandleNotYet(Services& server, Session& c, const Fields& f);
 
 // Refuses a request with an alert the player sees, and logs why.
 void Refuse(Session& c, std::string_view request, const std::string& text);
@@ -89,7 +89,7 @@ inline constexpr const char* AccountsTryLater =
 // answer runs on the connection if it is still there, then its waiting requests go on; when the
 // call failed (or too many wait), `failed` runs instead. False when the call was not taken on.
 template <class R, class Answer, class Failed>
-bool AccountCall(Server& s, Session& c, std::string_view request, std::function<R(AccountStore&)> work,
+bool AccountCall(Services& s, Session& c, std::string_view request, std::function<R(AccountStore&)> work,
     Answer answer, Failed failed)
 {
     const std::uint64_t id = c.id;
@@ -111,7 +111,7 @@ bool AccountCall(Server& s, Session& c, std::string_view request, std::function<
 
 // The same, refusing with an alert when the call failed.
 template <class R, class Answer>
-bool AccountCall(Server& s, Session& c, std::string_view request, std::function<R(AccountStore&)> work, Answer answer)
+bool AccountCall(Services& s, Session& c, std::string_view request, std::function<R(AccountStore&)> work, Answer answer)
 {
     return AccountCall<R>(s, c, request, std::move(work), std::move(answer),
         [request](Session& c) { Refuse(c, request, AccountsTryLater); });

@@ -86,14 +86,14 @@ constexpr std::array kRequests = {
 // waits for the stored one (read on the account worker), so that a change made meanwhile (by an
 // administrator of any world, or by --grant-access) counts at once; the session and its player
 // follow it.
-void FollowAccess(Server& server, Session& c, int access)
+void FollowAccess(Services& server, Session& c, int access)
 {
     if (!c.account || access == c.account->access) return;
     c.account->access = access;
     if (c.state == SessionState::InGame) server.world().SetAccess(c.playerIndex, access);
 }
 
-void RunAllowed(Server& server, Session& c, const RequestEntry& entry, const Fields& f, int access)
+void RunAllowed(Services& server, Session& c, const RequestEntry& entry, const Fields& f, int access)
 {
     if (access < entry.minAccess) {
         ++server.stats().refusals[std::string(entry.name)];
@@ -123,7 +123,7 @@ void Refuse(Session& c, std::string_view request, const std::string& text)
 
 std::span<const RequestEntry> RequestTable() { return kRequests; }
 
-void Dispatch(Server& server, Session& c, std::string_view message)
+void Dispatch(Services& server, Session& c, std::string_view message)
 {
     const Fields f(message);
     const RequestEntry* entry = Lookup(f.Name());
@@ -156,7 +156,7 @@ void Dispatch(Server& server, Session& c, std::string_view message)
         });
 }
 
-void Guarded(Server& server, Session& c, std::string_view request, const std::function<void()>& step)
+void Guarded(Services& server, Session& c, std::string_view request, const std::function<void()>& step)
 {
     try {
         step();

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "protocol/fields.h"
-#include "server/requests/server.h"
+#include "server/requests/services.h"
 
 namespace orv::server {
 
-using RequestHandler = void (*)(Server& server, Session& c, const Fields& f);
+using RequestHandler = void (*)(Services& server, Session& c, const Fields& f);
 
 struct RequestEntry {
     std::string_view name;  // exactly as the client sends it
@@ -27,11 +27,11 @@ std::span<const RequestEntry> RequestTable();
 // allow it. An unknown name, or a game request out of the game, is ignored; a menu request on a
 // connection that is not logged in is answered with an alert, so the client does not wait on.
 // A storage failure is reported to the player and closes the connection.
-void Dispatch(Server& server, Session& c, std::string_view message);
+void Dispatch(Services& server, Session& c, std::string_view message);
 
 // Runs one step of a request (the handler, or the answer of a password check) so that a storage
 // failure is told to the player, logged, and closes the connection, instead of being reported
 // as done.
-void Guarded(Server& server, Session& c, std::string_view request, const std::function<void()>& step);
+void Guarded(Services& server, Session& c, std::string_view request, const std::function<void()>& step);
 
 }  // namespace orv::server

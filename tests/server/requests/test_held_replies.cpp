@@ -16,7 +16,7 @@
 
 #include "server/content/world_loader.h"
 #include "server/net/passwords.h"
-#include "server/requests/server.h"
+#include "server/app/server.h"
 #include "server/rules/character_rules.h"
 #include "server/storage/sqlite_storage.h"
 #include "server/storage/writer.h"

@@ -1,5 +1,6 @@
-// The game server: the connections, the world in play, the storage and the password checks put
-// together; every complete request goes through the request table.
+// The game server, the composition root: the connections, the sessions, the world in play, the
+// storage, the password and account workers and the throttles put together; every complete
+// request goes through the request table, which reaches them through Services.
 #pragma once
 
 #include <QHostAddress>
@@ -7,9 +8,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@
 #include "server/net/log.h"
 #include "server/net/passwords.h"
 #include "server/requests/account_calls.h"
+#include "server/requests/services.h"
 #include "server/requests/stats.h"
 #include "server/rules/character.h"
 #include "server/rules/definitions.h"
@@ -45,7 +48,7 @@ struct ServerOptions {
     int storingPerTick = 100;
 };
 
-class Server : public QObject, private RequestSink {
+class Server : public QObject, public Services, private RequestSink {
 public:
     Server(Storage& storage, World world, const ServerOptions& options);
     ~Server() override;
@@ -55,38 +58,21 @@ public:
     quint16 Port() const { return connections_.Port(); }
 
     // What the request handlers work with.
-    Storage& storage() { return storage_; }
-    GameWorld& world() { return world_; }
-    PasswordWorker& passwords() { return passwords_; }
-    // The accounts, names, hashes, access levels and bans: only ever through the worker.
-    AccountCalls& accounts() { return *accounts_; }
-    const std::string& worldName() const { return worldName_; }
-    // Login attempts per account name and source address, and per source address.
-    LoginThrottle& accountThrottle() { return accountThrottle_; }
-    LoginThrottle& addressThrottle() { return addressThrottle_; }
-    // New accounts per source address.
-    RecentTable<RateBucket>& newAccounts() { return newAccounts_; }
-    // The rate of password work per source address, and of successful logins per account.
-    RateBucket& AddressLogins(const std::string& source);
-    RateBucket& AccountLogins(const std::string& name);
-    const ServerLimits& limits() const { return connections_.Limits(); }
-    // The logged-in sessions from that source, and those in the game.
-    int SessionsFrom(const std::string& source) { return sessions_.LoggedInFrom(source); }
-    int PlayersFrom(const std::string& source) { return sessions_.InGameFrom(source); }
-    // The world's steady clock: the rates and time-outs never jump with the wall clock.
-    Millis Now() const { return world_.Now(); }
+    Storage& storage() override { return storage_; }
+    GameWorld& world() override { return world_; }
+    PasswordWorker& passwords() override { return passwords_; }
+    AccountCalls& accounts() override { return *accounts_; }
+    const std::string& worldName() const override { return worldName_; }
+    LoginThrottle& accountThrottle() override { return accountThrottle_; }
+    LoginThrottle& addressThrottle() override { return addressThrottle_; }
+    RecentTable<RateBucket>& newAccounts() override { return newAccounts_; }
+    RateBucket& AddressLogins(const std::string& source) override;
+    RateBucket& AccountLogins(const std::string& name) override;
+    const ServerLimits& limits() const override { return connections_.Limits(); }
+    Millis Now() const override { return world_.Now(); }
+    ServerStats& stats() override { return stats_; }
+    Sessions& sessions() override { return sessions_; }
 
-    Session* Find(std::uint64_t id) { return sessions_.Find(id); }
-    // Accounts with a session (logged in on some connection), and that session.
-    bool InSession(long long accountId) const { return sessions_.InSession(accountId); }
-    Session* SessionOf(long long accountId) { return sessions_.SessionOf(accountId); }
-    void StartSession(Session& c, const Account& account) { sessions_.Start(c, account); }
-    // Leaves the game and the account (the connection stays, back on the menus).
-    void EndSession(Session& c) { sessions_.End(c); }
-    // Closes the session's connection after what was sent to it has gone out; takes effect after this event.
-    void Close(Session& c, const std::string& reason) { sessions_.Close(c, reason); }
-    // Reads and handles what the connection has buffered, within its limits.
-    void Pump(std::uint64_t id) { sessions_.Pump(id); }
     // Takes on a connected socket as a new connection (owning it) and answers its id; 0 when it
     // was refused (too many connections). The listener's way in, and in-process tests' too.
     std::uint64_t Adopt(QTcpSocket* socket) { return connections_.Adopt(socket); }
@@ -98,20 +84,14 @@ public:
     void Shutdown(std::function<void()> stopped);
     bool Stopping() const { return stopping_; }
 
-    // The world's writer (none: storing on the game's thread).
-    WorldWriter* writer() { return writer_; }
+    WorldWriter* writer() override { return writer_; }
     // Storing failed: the players are told, nothing more is taken, and `failed` runs (it should
     // stop the server with a non-zero status); without one the server shuts down by itself.
     void OnStorageFailure(std::function<void()> failed) { onStorageFailure_ = std::move(failed); }
-    bool StorageFailed() const { return storageFailed_ || (writer_ && writer_->Failed()); }
-    // The budget of a request that is about to store something (a character added or deleted):
-    // a token of the session's (Connection::changes) and a slot of the server's for this 500 ms,
-    // so that no stranger can fill the writer's queue. False when spent: the caller refuses with
-    // the "busy" answer.
-    bool MayStore(Session& c);
+    bool StorageFailed() const override { return storageFailed_ || (writer_ && writer_->Failed()); }
+    bool MayStore(Session& c) override;
 
     // For monitoring.
-    ServerStats& stats() { return stats_; }
     const Connections& connections() const { return connections_; }
     // Connections on the menus (logged in or not), and those waiting for a password check.
     int OnMenus() { return sessions_.OnMenus(); }

@@ -1,5 +1,5 @@
 // The game server's parts put together: sessions, the world's tick, the way to the request table.
-#include "server/requests/server.h"
+#include "server/app/server.h"
 
 #include <QThread>
 
