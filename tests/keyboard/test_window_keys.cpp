@@ -53,7 +53,7 @@ std::vector<Case> Windows()
     std::vector<Case> cases;
     cases.push_back({"main menu", [] {
         auto* w = new frmMainMenu;
-        return Opened{Own(w), {w->picLogin, w->picCredits, w->picQuit, w->picNewAccount, w->picDeleteAccount},
+        return Opened{Own(w), {w->picLogin, w->picCredits, w->picQuit, w->picServer, w->picNewAccount, w->picDeleteAccount},
             w->picLogin, nullptr, w->picCredits};
     }});
     const auto account = [](AccountWindow* w) {

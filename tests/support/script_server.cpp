@@ -119,6 +119,7 @@ void ScriptServer::OnConnection(qintptr descriptor)
     if (client_) client_->abort();
     client_ = socket;
     decided_ = false;
+    ignoring_ = false;
     ++connections_;
     pending_.clear();
     connect(socket, &QSslSocket::readyRead, this, &ScriptServer::OnData);
@@ -147,8 +148,12 @@ void ScriptServer::OnData()
             socket->startServerEncryption();
             return;
         }
+        // An older server reads a handshake as text it cannot use; its random bytes may hold a
+        // terminator, so none of it is recorded as a message.
+        ignoring_ = first == 22;
     }
     const QByteArray bytes = socket->readAll();
+    if (ignoring_) return;
     pending_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t end;
     while ((end = pending_.find(MessageTerminator)) != std::string::npos) {

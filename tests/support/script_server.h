@@ -78,6 +78,7 @@ private:
     QTcpServer* server_;
     QPointer<QSslSocket> client_;
     bool decided_ = false;  // the current connection is known to be text or TLS
+    bool ignoring_ = false; // a handshake sent to a server that speaks only text
     int handshakes_ = 0;
     std::string pending_;
     std::vector<std::string> received_;
