@@ -252,6 +252,9 @@ void GameSocket::HandleNextMessage()
         // Before the handler runs: should it open a modal dialog, this queued call keeps the
         // following messages flowing inside the dialog's event loop, in order.
         QueueHandling();
+        // Only an alert that is the last message before the close is the server's reason: an
+        // earlier one (a new account's, say) was answered long ago.
+        serverNotice.clear();
         if (messageSink) {
             ++handlingDepth;
             messageSink(*message);

@@ -109,8 +109,8 @@ void SetMessageSink(MessageSink sink);
 using LostSink = void (*)();
 void SetConnectionLostSink(LostSink sink);
 
-// The text of the last "alertmsg" of the current connection (the server's reason, quoted
-// when it then closes); emptied by every new connection.
+// The text of an "alertmsg" that is the last message received (the server's reason, quoted
+// when it then closes); emptied by every new connection and by every other message.
 void NoteServerNotice(const std::string& text);
 const std::string& ServerNotice();
 

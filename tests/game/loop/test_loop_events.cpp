@@ -172,6 +172,30 @@ TEST_F(LoopEventsTest, AServersReasonBeforeItClosesIsQuotedOnceInTheLostMessage)
     Menus().mainMenu->hide();
 }
 
+TEST_F(LoopEventsTest, AnAlertOfTheMenusIsNotQuotedWhenPlayIsLostLater)
+{
+    // The connection of the menus goes on into the game: the alert that told of the new account
+    // is long answered when the server stops without a reason of its own.
+    MessageBoxAnswerer boxes;
+    server.Send({"alertmsg", "Your account has been created!"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() == 1; }));
+
+    CountingPass pass;
+    pass.onDraw = [this](int draws) {
+        if (draws != 3) return;
+        server.Send({"broadcastmsg", "The server is shutting down. Your progress is saved.", "11"});
+        server.Drop();
+    };
+    GameWindow().show();
+    program.InGame = true;
+
+    GameLoop();
+
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "The connection to the server was lost.");
+    Menus().mainMenu->hide();
+}
+
 // Small picture sheets so that entering the game finds its graphics files.
 void WriteSheets(const QString& dir)
 {
