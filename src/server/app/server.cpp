@@ -169,9 +169,14 @@ void Server::Shutdown(std::function<void()> stopped)
             // Whatever the player was told before is stored; the last moments may not be.
             menus += c.state != SessionState::InGame;
             const char* text = "The server could not save the game and is stopping. Anything not yet confirmed was not kept.";
-            c.Send(c.state == SessionState::InGame ? ChatLine("broadcastmsg", text, ColorRed) : AlertMsg(text));
+            if (c.state == SessionState::InGame) c.Send(ChatLine("broadcastmsg", text, ColorRed));
+            c.Send(AlertMsg(text));
         } else if (c.state == SessionState::InGame) {
-            c.Send(ChatLine("broadcastmsg", "The server is shutting down. Your progress is saved.", ColorAqua));
+            // The chat line stays in the log; the alert is what a client shows as the reason it
+            // is back on the menus.
+            const char* text = "The server is shutting down. Your progress is saved.";
+            c.Send(ChatLine("broadcastmsg", text, ColorAqua));
+            c.Send(AlertMsg(text));
         } else {
             ++menus;
             c.Send(AlertMsg("The server is shutting down. Please try again later."));

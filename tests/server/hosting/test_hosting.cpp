@@ -71,6 +71,7 @@ TEST_F(Hosting, ACleanStopTellsEveryoneAndARestartFindsTheLastConfirmedSteps)
     const auto told = bob.Until("broadcastmsg");
     ASSERT_TRUE(told);
     EXPECT_NE(Readable(*told).find("The server is shutting down."), std::string::npos);
+    EXPECT_EQ(Readable(bob.Until("alertmsg").value_or("")), Alert("The server is shutting down. Your progress is saved."));
     EXPECT_EQ(Readable(menus.Next().value_or("")), Alert("The server is shutting down. Please try again later."));
     EXPECT_TRUE(bob.WaitClosed(5000));
     EXPECT_EQ(server.WaitExit(10000), 0);
