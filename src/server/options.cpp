@@ -286,6 +286,14 @@ const std::vector<Option>& Table()
             Milliseconds("--test-handshake-timeout", &Options::handshakeTimeout)},
         {"test-idle-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-idle-timeout", &Options::idleLogoutMs)},
         {"test-stall-timeout", "MS", 1, Kind::Testing, "", Milliseconds("--test-stall-timeout", &Options::stallTimeout)},
+        {"test-backup-every", "MS", 1, Kind::Testing, "",
+            [](Options& o, const std::vector<std::string>& v, std::string& e) {
+                // Measurements make backups closer together than a host may.
+                const auto ms = WholeNumber(v[0], 100, 3'600'000);
+                if (!ms) return Refuse(e, "--test-backup-every needs milliseconds from 100 to 3600000, not '" + v[0] + "'");
+                o.backupEvery = static_cast<double>(*ms) / 3'600'000.0;
+                return true;
+            }},
         {"test-read-only-db", "", 0, Kind::Testing, "",
             [](Options& o, const std::vector<std::string>&, std::string&) { o.readOnlyDb = true; return true; }},
         {"help", "", 0, Kind::Action, "this text",
