@@ -22,7 +22,9 @@ void MenuWindowsView::AlertMessage(const std::optional<std::string>& text)
     if (program.InGame && text) {
         // A server that says why and then closes (a stop notice) is quoted in the lost-connection
         // message; one box, not two. Shown as before when the connection outlives the moment.
+        ++heldAlerts_;
         QTimer::singleShot(AlertDuringPlayDelayMs, [text] {
+            --heldAlerts_;
             if (program.InGame && IsConnected()) ShowAlert(*text);
         });
         return;

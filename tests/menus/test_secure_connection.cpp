@@ -108,7 +108,7 @@ TEST_F(SecureLogin, NoSendsNothingPinsNothingAndReturnsToTheMenuWithoutTheServer
     ASSERT_EQ(boxes.boxes.size(), 1u);  // the question only
     EXPECT_TRUE(m.mainMenu->isVisible());
     EXPECT_FALSE(IsConnected());
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->HasClient(); }));  // every byte sent has arrived
     EXPECT_TRUE(server->Received().empty());
     EXPECT_EQ(Pin(), "");
     EXPECT_TRUE(Servers().recent.empty());
@@ -144,7 +144,7 @@ TEST_F(SecureLogin, AChangedKeyOrAPlainAnswerFromAPinnedServerIsRefusedWithBothF
         EXPECT_NE(boxes.boxes[0].text.find(pinned), std::string::npos);
         EXPECT_TRUE(m.mainMenu->isVisible());
         EXPECT_FALSE(IsConnected());
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server->HasClient(); }));  // every byte sent has arrived
         EXPECT_TRUE(server->Received().empty());  // nothing was sent, in plain text or otherwise
         EXPECT_EQ(Pin(), pinned);
     }

@@ -207,7 +207,8 @@ TEST_F(ServerChoice, AMalformedLinkGetsABoxNamingItAndNoConnection)
     EXPECT_EQ(boxes.boxes[0].title, "Orvane Online");
     EXPECT_NE(boxes.boxes[0].text.find("\"orvane://127.0.0.1:4000/../../etc\""), std::string::npos);
     EXPECT_EQ(Socket().Port(), server.Port());  // the remembered server, not a part of the link
-    QTest::qWait(100);
+    EXPECT_FALSE(IsConnected());
+    QCoreApplication::processEvents();  // a connection made would be accepted here
     EXPECT_EQ(server.Connections(), 0);
 }
 
@@ -301,7 +302,8 @@ TEST_F(ServerChoice, ALostConnectionOnTheCharacterListReturnsToTheMenuKeepingThe
     server.Send({"alertmsg", "The server is shutting down. Please try again later."});
     server.Drop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() >= 1 && !QApplication::activeModalWidget(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !IsConnected(); }));  // the close has arrived
+    QCoreApplication::processEvents();  // and what it sets off has run
     // The alert returns to the main menu, where the close that follows needs no second box.
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(menuShownWithBox);

@@ -163,7 +163,7 @@ TEST_F(LoopEventsTest, AServersReasonBeforeItClosesIsQuotedOnceInTheLostMessage)
 
     GameLoop();
     // The alert's own box would come a moment later, were it still to be shown.
-    QTest::qWait(MenuWindowsView::AlertDuringPlayDelayMs * 2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MenuWindowsView::HeldAlerts() == 0; }));
 
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
