@@ -3,7 +3,6 @@
 
 #include <QSslSocket>
 
-#include <unistd.h>
 
 namespace orv::server {
 
@@ -97,23 +96,6 @@ void HandshakeWorker::Cancel(QSslSocket* socket)
         socket->abort();
         delete socket;
     });
-}
-
-void TlsListener::incomingConnection(qintptr descriptor)
-{
-    if (!encryptable_) {
-        QTcpServer::incomingConnection(descriptor);
-        return;
-    }
-    // Unencrypted until the first byte says otherwise: in that mode QSslSocket passes bytes
-    // through untouched, and peeking does not take them from the socket.
-    auto* socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        ::close(static_cast<int>(descriptor));
-        return;
-    }
-    addPendingConnection(socket);
 }
 
 }  // namespace orv::server

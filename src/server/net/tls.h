@@ -4,7 +4,6 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QThread>
 
 #include <functional>
@@ -33,19 +32,6 @@ struct TlsSettings {
 
 // The settings for the mode with this identity: TLS 1.2 at least, no client certificates.
 TlsSettings ServerTls(TlsMode mode, const TlsIdentity& identity);
-
-// Accepts each connection as a QSslSocket that starts unencrypted, so the first byte decides,
-// or as a plain QTcpSocket when TLS is off.
-class TlsListener : public QTcpServer {
-public:
-    void SetEncryptable(bool encryptable) { encryptable_ = encryptable; }
-
-protected:
-    void incomingConnection(qintptr descriptor) override;
-
-private:
-    bool encryptable_ = false;
-};
 
 // Runs the server's side of TLS handshakes on a thread of its own: each costs about a millisecond
 // and a half of CPU (most of it Qt making the connection's OpenSSL context), which a burst of
