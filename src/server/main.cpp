@@ -48,11 +48,26 @@ void OnSignal(int number)
     errno = saved;
 }
 
-// The signals reach the event loop through a socket pair: SIGTERM and SIGINT run `stop`, SIGHUP
-// runs `reload`, each between two events of the game.
-void HandleSignals(std::function<void()> stop, std::function<void()> reload)
+// The signals reach the event loop through a socket pair. They are caught from before the game's
+// port opens, so a signal sent as soon as the server says it listens waits in the pair rather
+// than ending the process; HandleSignals then runs `stop` for SIGTERM and SIGINT and `reload` for
+// SIGHUP, each between two events of the game.
+void CatchSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    // A system call the signal interrupts resumes rather than failing with EINTR.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+void HandleSignals(std::function<void()> stop, std::function<void()> reload)
+{
+    if (signalPipe[0] < 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [stop, reload] {
         char byte = 0;
@@ -62,14 +77,6 @@ void HandleSignals(std::function<void()> stop, std::function<void()> reload)
         else
             stop();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    // A system call the signal interrupts resumes rather than failing with EINTR.
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 // The log's settings: its format and its file. False (with the reason) when the file cannot be
@@ -412,6 +419,7 @@ int main(int argc, char** argv)
         serverOptions.writer = &writer;
         Server server(writer, storage.LoadWorld(), serverOptions);
         storage.OnCommit([&server](double seconds) { server.stats().commit.Observe(seconds); });
+        CatchSignals();
         if (!server.Listen(address, static_cast<quint16>(options->port), error))
             return Fail("cannot listen on port " + std::to_string(options->port) + ": " + error);
         Log("world " + options->worldName + " listening on " + address.toString().toStdString() + " port " +
